@@ -1,0 +1,48 @@
+#include "platform/core/Engine.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace eng {
+
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine::Engine() : previous_(gCurrent) { gCurrent = this; }
+
+Engine::~Engine() {
+    // The scenes go first so that onDestroy still finds the engine and its subsystems.
+    scenes.clear();
+    gCurrent = previous_;
+}
+
+Engine* Engine::instance() { return gCurrent; }
+
+Engine& Engine::current() {
+    if (!gCurrent) throw std::logic_error("no engine is running");
+    return *gCurrent;
+}
+
+void Engine::seed(std::uint32_t s) {
+    random.seed(s);
+    dealRandom.seed(s ^ 0x9E3779B9u);
+}
+
+void Engine::step(double frameSeconds) {
+    clock.beginFrame(frameSeconds);
+    if (inputPhase) inputPhase();
+    scheduler.runDue();
+    scenes.update(clock.deltaTime());
+    if (tweenPhase) tweenPhase();
+    routines.runDue();
+    if (drawPhase) drawPhase();
+    scenes.endFrame();
+}
+
+void Engine::advance(double seconds, double frameSeconds) {
+    const auto n = static_cast<long long>(std::llround(seconds / frameSeconds));
+    for (long long i = 0; i < n; ++i) step(frameSeconds);
+}
+
+}  // namespace eng

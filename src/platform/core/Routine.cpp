@@ -1,0 +1,88 @@
+#include "platform/core/Routine.h"
+
+#include <algorithm>
+
+namespace eng {
+
+void RoutineRunner::arm(Entry& e) {
+    const Wait w = e.routine.handle().promise().wait;
+    e.kind = w.kind;
+    switch (w.kind) {
+        case Wait::Kind::Frames: e.wakeFrame = clock_.frame() + std::max<std::int64_t>(1, static_cast<std::int64_t>(w.amount)); break;
+        case Wait::Kind::Seconds: e.wakeTime = clock_.time() + w.amount; break;
+        case Wait::Kind::UnscaledSeconds: e.wakeTime = clock_.unscaledTime() + w.amount; break;
+    }
+}
+
+bool RoutineRunner::resume(Entry& e) {
+    ++depth_;
+    e.routine.handle().resume();
+    --depth_;
+    if (e.stopped || e.routine.done()) {
+        e.stopped = true;
+        return false;
+    }
+    arm(e);
+    return true;
+}
+
+RoutineRunner::Id RoutineRunner::start(const void* owner, Routine routine) {
+    if (!routine.valid()) return 0;
+    auto entry = std::make_unique<Entry>();
+    entry->id = nextId_++;
+    entry->owner = owner;
+    entry->routine = std::move(routine);
+    Entry& e = *entry;
+    entries_.push_back(std::move(entry));
+    const Id id = e.id;
+    // entries_ may grow while the first step runs; e stays put because entries are heap-allocated.
+    const bool alive = resume(e);
+    if (depth_ == 0) sweep();
+    return alive ? id : 0;
+}
+
+bool RoutineRunner::stop(Id id) {
+    for (auto& e : entries_)
+        if (e->id == id && !e->stopped) {
+            e->stopped = true;
+            if (depth_ == 0) sweep();
+            return true;
+        }
+    return false;
+}
+
+void RoutineRunner::stopOwner(const void* owner) {
+    for (auto& e : entries_)
+        if (e->owner == owner) e->stopped = true;
+    if (depth_ == 0) sweep();
+}
+
+bool RoutineRunner::running(Id id) const {
+    return std::any_of(entries_.begin(), entries_.end(), [id](const auto& e) { return e->id == id && !e->stopped; });
+}
+
+std::size_t RoutineRunner::count(const void* owner) const {
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                  [owner](const auto& e) { return e->owner == owner && !e->stopped; }));
+}
+
+void RoutineRunner::sweep() {
+    // A stopped routine's frame is destroyed here, never while it is executing.
+    std::erase_if(entries_, [](const auto& e) { return e->stopped; });
+}
+
+void RoutineRunner::runDue() {
+    const std::size_t n = entries_.size();  // routines started during this phase wait for the next frame
+    for (std::size_t i = 0; i < n && i < entries_.size(); ++i) {
+        Entry& e = *entries_[i];
+        if (e.stopped) continue;
+        const bool due = e.kind == Wait::Kind::Frames ? clock_.frame() >= e.wakeFrame
+                         : e.kind == Wait::Kind::Seconds
+                             ? clock_.time() + Clock::kEpsilon >= e.wakeTime
+                             : clock_.unscaledTime() + Clock::kEpsilon >= e.wakeTime;
+        if (due) resume(e);
+    }
+    sweep();
+}
+
+}  // namespace eng

@@ -1,0 +1,180 @@
+#include "platform/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/core/Engine.h"
+
+namespace eng {
+
+NodePtr Node::create(std::string name) { return NodePtr(new Node(std::move(name))); }
+
+Node::~Node() = default;
+
+std::string Node::path() const {
+    if (sceneRoot_) return "";
+    std::string p = name_;
+    for (const Node* n = parent_; n && !n->sceneRoot_; n = n->parent_) p = n->name_ + "/" + p;
+    return p;
+}
+
+int Node::siblingIndex() const {
+    if (!parent_) return 0;
+    auto& sib = parent_->children_;
+    for (std::size_t i = 0; i < sib.size(); ++i)
+        if (sib[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+void Node::setSiblingIndex(int index) {
+    if (!parent_) return;
+    Node* p = parent_;
+    NodePtr self = detachQuiet();
+    p->insertChild(std::move(self), index);
+}
+
+NodePtr Node::detachQuiet() {
+    NodePtr self = shared_from_this();
+    if (parent_) {
+        std::erase_if(parent_->children_, [this](const NodePtr& c) { return c.get() == this; });
+        parent_ = nullptr;
+    }
+    return self;
+}
+
+void Node::insertChild(NodePtr child, int index) {
+    child->parent_ = this;
+    if (index < 0 || index > static_cast<int>(children_.size())) index = static_cast<int>(children_.size());
+    children_.insert(children_.begin() + index, std::move(child));
+}
+
+Node* Node::addChild(NodePtr child, int index) {
+    if (!child || child.get() == this) return nullptr;
+    Node* raw = child.get();
+    child->detachQuiet();
+    insertChild(std::move(child), index);
+    raw->refreshSubtree();
+    return raw;
+}
+
+Node* Node::createChild(std::string name) { return addChild(create(std::move(name))); }
+
+NodePtr Node::detach() {
+    NodePtr self = detachQuiet();
+    refreshSubtree();
+    return self;
+}
+
+Node* Node::find(std::string_view path) const {
+    const Node* cur = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view head = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (head.empty()) continue;
+        const Node* next = nullptr;
+        for (auto& c : cur->children_)
+            if (c->name_ == head) {
+                next = c.get();
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+    }
+    return const_cast<Node*>(cur);
+}
+
+namespace {
+constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
+}
+
+Vec3 Node::transformPoint(Vec3 p) const {
+    const float c = std::cos(rotation_ * kDeg), s = std::sin(rotation_ * kDeg);
+    const float x = p.x * scale_.x, y = p.y * scale_.y;
+    const Vec3 inParent{position_.x + c * x - s * y, position_.y + s * x + c * y, position_.z + p.z * scale_.z};
+    return parent_ ? parent_->transformPoint(inParent) : inParent;
+}
+
+Vec3 Node::inverseTransformPoint(Vec3 w) const {
+    const Vec3 p = parent_ ? parent_->inverseTransformPoint(w) : w;
+    const float c = std::cos(rotation_ * kDeg), s = std::sin(rotation_ * kDeg);
+    const float dx = p.x - position_.x, dy = p.y - position_.y;
+    auto safe = [](float v) { return v == 0 ? 1.0f : v; };
+    return {(c * dx + s * dy) / safe(scale_.x), (-s * dx + c * dy) / safe(scale_.y),
+            (p.z - position_.z) / safe(scale_.z)};
+}
+
+Vec3 Node::worldScale() const {
+    Vec3 s = scale_;
+    for (const Node* n = parent_; n; n = n->parent_) s = {s.x * n->scale_.x, s.y * n->scale_.y, s.z * n->scale_.z};
+    return s;
+}
+
+float Node::worldRotation() const {
+    float r = rotation_;
+    for (const Node* n = parent_; n; n = n->parent_) r += n->rotation_;
+    return r;
+}
+
+bool Node::activeInHierarchy() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->active_ || n->destroyed_) return false;
+    return true;
+}
+
+void Node::setActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    refreshSubtree();
+}
+
+void Node::refreshSubtree() {
+    // Pre-order over a snapshot: a behaviour may add or remove nodes while it is told.
+    const NodePtr keep = shared_from_this();
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->refresh();
+    const std::vector<NodePtr> kids = children_;
+    for (auto& c : kids)
+        if (c->parent_ == this) c->refreshSubtree();
+}
+
+void Node::attach(std::unique_ptr<Behaviour> b) {
+    b->node_ = this;
+    behaviours_.push_back(std::move(b));
+    behaviours_.back()->refresh();
+}
+
+void Node::destroyTree() {
+    // Disabled first, then destroyed, each in tree order.
+    destroyed_ = true;
+    life_.kill();
+}
+
+void Node::destroy() {
+    if (destroyed_) return;
+    const NodePtr keep = shared_from_this();
+    std::vector<Node*> order;
+    std::vector<Node*> stack{this};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        order.push_back(n);
+        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    for (Node* n : order) n->destroyTree();
+    for (Node* n : order)
+        for (std::size_t i = 0; i < n->behaviours_.size(); ++i) n->behaviours_[i]->refresh();
+    for (Node* n : order)
+        for (std::size_t i = 0; i < n->behaviours_.size(); ++i) n->behaviours_[i]->destroyed();
+    NodePtr self = detachQuiet();
+    if (Engine* e = Engine::instance()) e->scenes.bury(std::move(self));
+}
+
+void Node::keepAcrossLoads() {
+    if (Engine* e = Engine::instance()) {
+        Node* kept = e->scenes.keptScene();
+        if (parent_ != kept) kept->addChild(shared_from_this());
+    }
+}
+
+}  // namespace eng

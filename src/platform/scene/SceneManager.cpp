@@ -1,0 +1,86 @@
+#include "platform/scene/SceneManager.h"
+
+#include <algorithm>
+
+namespace eng {
+
+SceneManager::SceneManager() = default;
+
+SceneManager::~SceneManager() { clear(); }
+
+void SceneManager::clear() {
+    // Scenes die in reverse load order, each object told onDestroy.
+    const std::vector<NodePtr> all = scenes_;
+    for (auto it = all.rbegin(); it != all.rend(); ++it) (*it)->destroy();
+    scenes_.clear();
+    graveyard_.clear();
+}
+
+void SceneManager::registerScene(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
+
+Node* SceneManager::createScene(const std::string& name) {
+    if (Node* s = scene(name)) return s;
+    NodePtr root = Node::create(name);
+    root->sceneRoot_ = true;
+    scenes_.push_back(root);
+    return root.get();
+}
+
+Node* SceneManager::load(const std::string& name) {
+    if (Node* s = scene(name)) return s;
+    auto it = builders_.find(name);
+    if (it == builders_.end()) return nullptr;
+    Node* s = createScene(name);
+    it->second(*s);
+    return s;
+}
+
+void SceneManager::unload(const std::string& name) {
+    if (name == kKeptScene) return;
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const NodePtr& s) { return s->name() == name; });
+    if (it == scenes_.end()) return;
+    NodePtr s = *it;
+    scenes_.erase(it);
+    s->destroy();
+}
+
+Node* SceneManager::scene(std::string_view name) const {
+    for (auto& s : scenes_)
+        if (s->name() == name) return s.get();
+    return nullptr;
+}
+
+Node* SceneManager::keptScene() {
+    if (Node* s = scene(kKeptScene)) return s;
+    NodePtr root = Node::create(kKeptScene);
+    root->sceneRoot_ = true;
+    scenes_.insert(scenes_.begin(), root);
+    return root.get();
+}
+
+std::vector<Node*> SceneManager::scenes() const {
+    std::vector<Node*> out;
+    for (auto& s : scenes_) out.push_back(s.get());
+    return out;
+}
+
+Node* SceneManager::find(std::string_view path) const {
+    for (auto& s : scenes_)
+        if (Node* n = s->find(path); n && n != s.get()) return n;
+    return nullptr;
+}
+
+void SceneManager::updateNode(Node& n, float dt) {
+    if (!n.activeInHierarchy()) return;
+    for (std::size_t i = 0; i < n.behaviours_.size(); ++i) n.behaviours_[i]->runUpdate(dt);
+    const std::vector<NodePtr> kids = n.children_;
+    for (auto& c : kids)
+        if (c->parent_ == &n) updateNode(*c, dt);
+}
+
+void SceneManager::update(float dt) {
+    const std::vector<NodePtr> all = scenes_;
+    for (auto& s : all) updateNode(*s, dt);
+}
+
+}  // namespace eng
