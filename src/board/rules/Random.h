@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <random>
+
+namespace rules {
+
+// The rules never seed themselves: every draw comes from a source handed in by the caller.
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    // Uniform integer, lo included, hi excluded; lo when hi <= lo (and nothing is drawn).
+    virtual int Range(int lo, int hi) = 0;
+};
+
+// Deterministic source for tools and tests:
+//   Range(lo, hi) = lo + (int)(((uint64_t)gen() * (uint64_t)(hi - lo)) >> 32)   on a std::mt19937.
+// The engine's random source uses the same formula, so one seed deals the same board in the game and
+// in the tools.
+class SeededRandom final : public RandomSource {
+public:
+    explicit SeededRandom(std::uint32_t seed) : gen_(seed) {}
+    int Range(int lo, int hi) override;
+
+private:
+    std::mt19937 gen_;
+};
+
+}  // namespace rules
