@@ -1,0 +1,77 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "board/rules/MapData.h"
+
+namespace {
+
+using rules::MapParseError;
+using rules::ParseMapData;
+using testing::HasSubstr;
+
+TEST(MapData, WritesMembersInDeclarationOrder) {
+    MapData map;
+    map.WinRate = 77;
+    map.MapId = 12;
+    map.ViewUnlockPercents = {100, 50};
+    map.Positions = {{1, 2, 0, 0}, {3, -4, 1, 2}};
+    map.dificult = 3;
+    EXPECT_EQ(rules::WriteMapData(map),
+              R"({"WinRate":77,"MapId":12,"ViewUnlockPercents":[100,50],)"
+              R"("Positions":[{"x":1,"y":2,"z":0,"view":0},{"x":3,"y":-4,"z":1,"view":2}],"dificult":3})");
+    EXPECT_EQ(ParseMapData(rules::WriteMapData(map, 2)), map);
+}
+
+TEST(MapData, MissingMembersKeepDefaultsAndUnknownOnesAreIgnored) {
+    const MapData map = ParseMapData(R"({"MapId": 4, "Extra": {"a": [1, 2]},
+        "Positions": [{"x": 5, "note": "hi"}, {"y": 2, "z": 1, "view": 3}]})");
+    EXPECT_EQ(map.WinRate, 90);
+    EXPECT_EQ(map.MapId, 4);
+    EXPECT_TRUE(map.ViewUnlockPercents.empty());
+    EXPECT_EQ(map.dificult, 0);
+    ASSERT_EQ(map.Positions.size(), 2u);
+    EXPECT_EQ(map.Positions[0], (MapPosition{5, 0, 0, 0}));
+    EXPECT_EQ(map.Positions[1], (MapPosition{0, 2, 1, 3}));
+}
+
+TEST(MapData, EmptyObjectIsTheDefaultMap) {
+    EXPECT_EQ(ParseMapData("{}"), MapData{});
+}
+
+struct BadMap {
+    const char* text;
+    const char* names;  // what the error message must name
+};
+
+class MapDataErrors : public testing::TestWithParam<BadMap> {};
+
+TEST_P(MapDataErrors, AreReportedAsMapParseErrorNamingTheMember) {
+    try {
+        ParseMapData(GetParam().text);
+        FAIL() << "parsed " << GetParam().text;
+    } catch (const MapParseError& e) {
+        EXPECT_THAT(e.what(), HasSubstr(GetParam().names));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MapDataErrors,
+    testing::Values(BadMap{"", "not JSON"}, BadMap{"{\"MapId\": 3", "not JSON"},
+                    BadMap{"this is no map", "not JSON"}, BadMap{"[1, 2, 3]", "map"},
+                    BadMap{R"({"WinRate": "90"})", "WinRate"}, BadMap{R"({"MapId": 1.5})", "MapId"},
+                    BadMap{R"({"MapId": null})", "MapId"}, BadMap{R"({"dificult": true})", "dificult"},
+                    BadMap{R"({"MapId": 4294967296})", "MapId"}, BadMap{R"({"MapId": -2147483649})", "MapId"},
+                    BadMap{R"({"Positions": {"x": 1}})", "Positions"},
+                    BadMap{R"({"Positions": [{"x": 1}, 7]})", "Positions[1]"},
+                    BadMap{R"({"Positions": [{}, {}, {"x": 0, "z": "top"}]})", "Positions[2].z"},
+                    BadMap{R"({"Positions": [{"view": [0]}]})", "Positions[0].view"},
+                    BadMap{R"({"ViewUnlockPercents": [100, false]})", "ViewUnlockPercents[1]"},
+                    BadMap{R"({"ViewUnlockPercents": 100})", "ViewUnlockPercents"}));
+
+TEST(MapData, IntegerLimitsAreAccepted) {
+    const MapData map = ParseMapData(R"({"MapId": 2147483647, "WinRate": -2147483648})");
+    EXPECT_EQ(map.MapId, 2147483647);
+    EXPECT_EQ(map.WinRate, -2147483647 - 1);
+}
+
+}  // namespace
