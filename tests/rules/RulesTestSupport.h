@@ -1,4 +1,7 @@
 #pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +20,10 @@ public:
     int Range(int lo, int hi) override {
         calls.emplace_back(lo, hi);
         const int offset = next_ < offsets_.size() ? offsets_[next_++] : 0;
+        if (offset < 0 || offset >= std::max(hi - lo, 1)) {
+            ADD_FAILURE() << "scripted offset " << offset << " outside " << lo << ".." << hi;
+            return lo;
+        }
         return lo + offset;
     }
     std::vector<std::pair<int, int>> calls;
