@@ -1,1 +1,9 @@
-int main() { return 0; }
+#include "app/App.h"
+#include "app/DemoScreen.h"
+#include "app/Registry.h"
+
+int main(int argc, char** argv) {
+    app::Registry registry;
+    app::installDemo(registry);
+    return app::runApp(argc, argv, registry);
+}

@@ -1,0 +1,185 @@
+#include "app/Driver.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "app/Commands.h"
+#include "platform/culture/Culture.h"
+#include "platform/storage/AssetStore.h"
+#include "platform/storage/Prefs.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The dump's members in the order the design lists them; members the game adds under other names follow.
+constexpr std::array<std::string_view, 11> kDumpOrder = {"time",  "frame", "screen",    "panels",
+                                                         "profile", "prefs", "game",  "audio",
+                                                         "analytics", "ads", "log"};
+constexpr std::array<std::string_view, 4> kOwnMembers = {"time", "frame", "prefs", "log"};
+
+void writePref(eng::Prefs& prefs, const PrefSetting& p) {
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::int64_t>) prefs.setInt(p.key, v);
+            else if constexpr (std::is_same_v<T, double>) prefs.setFloat(p.key, v);
+            else prefs.setString(p.key, v);
+        },
+        p.value);
+}
+
+}  // namespace
+
+Driver::Driver(Options options, const Registry& registry)
+    : options_(std::move(options)), registry_(registry), commands_(allCommands(registry)) {
+    for (const auto& m : registry_.dumpMembers())
+        for (auto own : kOwnMembers)
+            if (m.name == own) throw std::logic_error("dump member '" + m.name + "' belongs to the application");
+
+    killAction_ = [] {
+        std::fflush(nullptr);
+        _exit(0);
+    };
+
+    auto& log = engine_.log;
+    std::error_code ec;
+    fs::create_directories(options_.dataDir, ec);
+    if (!fs::is_directory(options_.dataDir, ec))
+        throw StartError("cannot use the data folder " + options_.dataDir.string());
+    if (!log.openFile((options_.dataDir / "larkspire.log").string()))
+        log.warning("cannot write the log file in " + options_.dataDir.string());
+
+    if (options_.seed) engine_.seed(*options_.seed);
+
+    try {
+        engine_.prefs = eng::Prefs::openFile(options_.dataDir / "prefs.sqlite", &log);
+    } catch (const eng::StorageError& e) {
+        throw StartError(std::string("cannot open the preference store: ") + e.what());
+    }
+    for (const auto& p : options_.prefs) writePref(*engine_.prefs, p);
+
+    if (!fs::is_directory(options_.assets, ec)) log.warning("no assets folder at " + options_.assets.string());
+    engine_.assets = std::make_shared<eng::AssetStore>(options_.assets, &log);
+
+    engine_.culture = std::make_shared<eng::Culture>([this] { return engine_.clock.unscaledTime(); });
+    if (options_.language) engine_.culture->setLanguage(*options_.language);
+    if (options_.clock) engine_.culture->setClock(*options_.clock);
+
+    for (const auto& [name, builder] : registry_.scenes()) engine_.scenes.registerScene(name, builder);
+    for (const auto& name : registry_.startScenes())
+        if (!engine_.scenes.load(name)) log.error("no scene named " + name);
+    for (const auto& start : registry_.startup()) start(*this);
+}
+
+Driver::~Driver() = default;
+
+void Driver::frames(long long n) {
+    for (long long i = 0; i < n && !over_; ++i) engine_.step(kFrameSeconds);
+}
+
+void Driver::wait(double seconds) { frames(std::llround(seconds / kFrameSeconds)); }
+
+eng::Node& Driver::node(const std::string& path) {
+    eng::Node* n = engine_.scenes.find(path);
+    if (!n) throw CommandError("no node at " + path);
+    return *n;
+}
+
+void Driver::raise(const std::vector<Registry::Hook>& hooks) {
+    for (const auto& h : hooks) h();
+}
+
+void Driver::background() {
+    if (background_) return;
+    background_ = true;
+    engine_.log.info("application paused");
+    raise(registry_.pauseHooks());
+}
+
+void Driver::foreground() {
+    if (!background_) return;
+    background_ = false;
+    engine_.log.info("application resumed");
+    raise(registry_.resumeHooks());
+}
+
+void Driver::quit() {
+    if (over_) return;
+    engine_.log.info("application quit");
+    raise(registry_.quitHooks());
+    over_ = true;
+}
+
+void Driver::kill() {
+    over_ = true;
+    if (killAction_) killAction_();
+}
+
+nlohmann::ordered_json Driver::dump() {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    const auto own = [&](std::string_view name) -> bool {
+        if (name == "time") j["time"] = engine_.clock.time();
+        else if (name == "frame") j["frame"] = engine_.clock.frame();
+        else if (name == "prefs") {
+            auto& prefs = j["prefs"] = nlohmann::ordered_json::object();
+            for (const auto& e : engine_.prefs->entries())
+                std::visit([&](const auto& v) { prefs[e.key] = v; }, e.value);
+        } else if (name == "log") {
+            auto& lines = j["log"] = nlohmann::ordered_json::array();
+            for (const auto& l : engine_.log.lines()) lines.push_back(l);
+        } else {
+            return false;
+        }
+        return true;
+    };
+    std::vector<bool> written(registry_.dumpMembers().size(), false);
+    const auto member = [&](std::string_view name) {
+        if (own(name)) return;
+        const auto& members = registry_.dumpMembers();
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (members[i].name == name) {
+                j[members[i].name] = members[i].write(*this);
+                written[i] = true;
+            }
+    };
+    for (auto name : kDumpOrder) member(name);
+    const auto& members = registry_.dumpMembers();
+    for (std::size_t i = 0; i < members.size(); ++i)
+        if (!written[i]) j[members[i].name] = members[i].write(*this);
+    return j;
+}
+
+void Driver::writeDump(const fs::path& file) {
+    const std::string text = dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) throw CommandError("cannot write " + file.string());
+}
+
+void Driver::run(const std::vector<ScriptLine>& script) {
+    for (const auto& line : script) {
+        if (over_) return;
+        const CommandSpec* spec = findCommand(commands_, line.command);
+        try {
+            spec->run(*this, line);
+        } catch (const ScriptError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw ScriptError(line.line, line.command + ": " + e.what());
+        }
+    }
+}
+
+void Driver::runScript(std::string_view text) { run(parseScript(text, commands_)); }
+
+}  // namespace app

@@ -1,0 +1,83 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Registry.h"
+#include "app/Script.h"
+#include "platform/core/Engine.h"
+#include "platform/culture/LocalTime.h"
+
+namespace app {
+
+// The game could not start: the data folder or the preference store cannot be used.
+class StartError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One run of the game: the engine with its subsystems, started from the options and the registry. The
+// script mode, the window loop and the in-process test harness all drive the game through it.
+class Driver {
+public:
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+    // Opens the data folder and the preference store, writes the preferences of the command line, plugs
+    // the subsystems in, loads the start scenes and runs the start hooks. Throws StartError.
+    Driver(Options options, const Registry& registry);
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    eng::Engine& engine() { return engine_; }
+    const Options& options() const { return options_; }
+    const Registry& registry() const { return registry_; }
+    // The application's commands, then the game's.
+    const std::vector<CommandSpec>& commands() const { return commands_; }
+
+    // Time: fixed frames of 1/60 s. wait runs round(seconds x 60) frames.
+    void frames(long long n);
+    void wait(double seconds);
+
+    // The node at a path over all scenes; CommandError when there is none.
+    eng::Node& node(const std::string& path);
+
+    // The application leaves for the background and returns; each raises its hooks once per change.
+    void background();
+    void foreground();
+    bool inBackground() const { return background_; }
+    // Quits as a user would: the quit hooks run, then the run is over.
+    void quit();
+    // Dies at once, as if the system killed the process: by default the process exits with nothing run
+    // on the way out. The in-process harness replaces the action and only marks the run over.
+    void kill();
+    void setKillAction(std::function<void()> action) { killAction_ = std::move(action); }
+    // Whether quit or kill has ended the run.
+    bool over() const { return over_; }
+
+    // The state dump: time, frame, the registered members, prefs and log, in the documented order.
+    nlohmann::ordered_json dump();
+    void writeDump(const std::filesystem::path& file);
+
+    // Runs a read script; stops after quit or kill. Throws ScriptError naming the failing line.
+    void run(const std::vector<ScriptLine>& script);
+    // Reads and runs a script text; the same errors.
+    void runScript(std::string_view text);
+
+private:
+    void raise(const std::vector<Registry::Hook>& hooks);
+
+    Options options_;
+    const Registry& registry_;
+    std::vector<CommandSpec> commands_;
+    eng::Engine engine_;
+    bool background_ = false;
+    bool over_ = false;
+    std::function<void()> killAction_;
+};
+
+}  // namespace app

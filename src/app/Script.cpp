@@ -1,0 +1,173 @@
+#include "app/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace app {
+
+double ScriptLine::number(std::size_t i) const {
+    const Value& v = args.at(i);
+    if (const auto* n = std::get_if<long long>(&v)) return static_cast<double>(*n);
+    return std::get<double>(v);
+}
+
+long long ScriptLine::integer(std::size_t i) const { return std::get<long long>(args.at(i)); }
+
+const std::string& ScriptLine::text(std::size_t i) const { return std::get<std::string>(args.at(i)); }
+
+bool ScriptLine::on(std::size_t i) const { return std::get<bool>(args.at(i)); }
+
+const CommandSpec* findCommand(const std::vector<CommandSpec>& commands, std::string_view name) {
+    for (const auto& c : commands)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Walks one line, token by token.
+class Cursor {
+public:
+    explicit Cursor(std::string_view s) : s_(s) {}
+
+    // Skips blanks; true when nothing but a comment is left.
+    bool atEnd() {
+        while (i_ < s_.size() && blank(s_[i_])) ++i_;
+        return i_ >= s_.size() || s_[i_] == '#';
+    }
+
+    // The next word or quoted string; atEnd() must be false. Throws std::string on a bad quote.
+    std::string word() {
+        if (s_[i_] == '"') return quoted();
+        const std::size_t start = i_;
+        while (i_ < s_.size() && !blank(s_[i_])) ++i_;
+        return std::string(s_.substr(start, i_ - start));
+    }
+
+    // The rest of the line up to a comment, trailing blanks dropped; or one quoted string.
+    std::string rest() {
+        if (s_[i_] == '"') return quoted();
+        std::size_t end = i_;
+        while (end < s_.size() && !(s_[end] == '#' && blank(s_[end - 1]))) ++end;
+        while (end > i_ && blank(s_[end - 1])) --end;
+        std::string r(s_.substr(i_, end - i_));
+        i_ = end;
+        return r;
+    }
+
+private:
+    std::string quoted() {
+        std::size_t end = i_ + 1;
+        while (end < s_.size() && s_[end] != '"') end += s_[end] == '\\' ? 2 : 1;
+        if (end >= s_.size()) throw std::string("unterminated quoted string");
+        const auto literal = s_.substr(i_, end + 1 - i_);
+        i_ = end + 1;
+        if (i_ < s_.size() && !blank(s_[i_])) throw std::string("a quoted string must end its word");
+        try {
+            return nlohmann::json::parse(literal).get<std::string>();
+        } catch (const nlohmann::json::exception&) {
+            throw std::string("bad quoted string " + std::string(literal));
+        }
+    }
+
+    std::string_view s_;
+    std::size_t i_ = 0;
+};
+
+std::optional<double> toNumber(const std::string& s) {
+    double d = 0;
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
+    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+std::optional<long long> toInteger(const std::string& s) {
+    long long n = 0;
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    return n;
+}
+
+// The argument converted to its kind, or an error text.
+std::variant<ScriptLine::Value, std::string> convert(Arg kind, const std::string& token) {
+    const std::string quotedToken = "'" + token + "'";
+    switch (kind) {
+        case Arg::Number:
+            if (auto d = toNumber(token)) return ScriptLine::Value(*d);
+            return quotedToken + " is not a number";
+        case Arg::NonNegative:
+            if (auto d = toNumber(token); d && *d >= 0) return ScriptLine::Value(*d);
+            return quotedToken + " is not a number >= 0";
+        case Arg::Count:
+            if (auto n = toInteger(token); n && *n >= 0) return ScriptLine::Value(*n);
+            return quotedToken + " is not a whole number >= 0";
+        case Arg::Integer:
+            if (auto n = toInteger(token)) return ScriptLine::Value(*n);
+            return quotedToken + " is not a whole number";
+        case Arg::OnOff:
+            if (token == "on" || token == "off") return ScriptLine::Value(token == "on");
+            return quotedToken + " is not on or off";
+        case Arg::Word:
+        case Arg::Rest:
+            if (token.empty() && kind == Arg::Word) return std::string("an empty argument");
+            return ScriptLine::Value(token);
+    }
+    return std::string("unknown argument kind");
+}
+
+ScriptLine parseLine(int number, std::string_view text, const std::vector<CommandSpec>& commands,
+                     bool& empty) {
+    Cursor cursor(text);
+    empty = cursor.atEnd();
+    if (empty) return {};
+    ScriptLine line;
+    line.line = number;
+    try {
+        line.command = cursor.word();
+    } catch (const std::string& problem) {
+        throw ScriptError(number, problem);
+    }
+    const CommandSpec* spec = findCommand(commands, line.command);
+    if (!spec) throw ScriptError(number, "unknown command '" + line.command + "'");
+    const auto fail = [&](const std::string& problem) {
+        throw ScriptError(number, problem + " (usage: " + spec->usage + ")");
+    };
+    try {
+        for (Arg kind : spec->args) {
+            if (cursor.atEnd()) fail("missing argument");
+            auto value = convert(kind, kind == Arg::Rest ? cursor.rest() : cursor.word());
+            if (auto* problem = std::get_if<std::string>(&value)) fail(*problem);
+            line.args.push_back(std::get<ScriptLine::Value>(std::move(value)));
+        }
+        if (!cursor.atEnd()) fail("too many arguments");
+    } catch (const std::string& problem) {
+        fail(problem);
+    }
+    if (spec->check) {
+        if (auto problem = spec->check(line); !problem.empty()) fail(problem);
+    }
+    return line;
+}
+
+}  // namespace
+
+std::vector<ScriptLine> parseScript(std::string_view text, const std::vector<CommandSpec>& commands) {
+    std::vector<ScriptLine> lines;
+    int number = 0;
+    for (std::size_t pos = 0;;) {
+        const auto nl = text.find('\n', pos);
+        const auto lineText = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        bool empty = false;
+        auto line = parseLine(++number, lineText, commands, empty);
+        if (!empty) lines.push_back(std::move(line));
+        if (nl == std::string_view::npos) break;
+        pos = nl + 1;
+    }
+    return lines;
+}
+
+}  // namespace app
