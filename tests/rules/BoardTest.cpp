@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "RulesTestSupport.h"
 #include "board/rules/GameModel.h"

@@ -68,6 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
                     BadMap{R"({"ViewUnlockPercents": [100, false]})", "ViewUnlockPercents[1]"},
                     BadMap{R"({"ViewUnlockPercents": 100})", "ViewUnlockPercents"}));
 
+TEST(MapData, DeepNestingIsAnErrorNotAStackOverflow) {
+    const std::string deep = "{\"Positions\": " + std::string(200000, '[') + std::string(200000, ']') + "}";
+    EXPECT_THROW(ParseMapData(deep), MapParseError);
+}
+
 TEST(MapData, IntegerLimitsAreAccepted) {
     const MapData map = ParseMapData(R"({"MapId": 2147483647, "WinRate": -2147483648})");
     EXPECT_EQ(map.MapId, 2147483647);

@@ -1,5 +1,7 @@
 #include "board/rules/CardData.h"
 
+#include <nlohmann/json.hpp>
+
 void to_json(nlohmann::ordered_json& j, const CardData& card) {
     j = nlohmann::ordered_json::object();
     j["uniqueId"] = card.uniqueId;

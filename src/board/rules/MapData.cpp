@@ -1,6 +1,7 @@
 #include "board/rules/MapData.h"
 
 #include <climits>
+#include <nlohmann/json.hpp>
 
 namespace {
 

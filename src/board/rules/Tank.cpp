@@ -1,6 +1,7 @@
 #include "board/rules/Tank.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "board/rules/Log.h"
 
