@@ -1,9 +1,9 @@
 #include "app/App.h"
-#include "app/DemoScreen.h"
+#include "app/Install.h"
 #include "app/Registry.h"
 
 int main(int argc, char** argv) {
     app::Registry registry;
-    app::installDemo(registry);
+    app::install(registry);
     return app::runApp(argc, argv, registry);
 }

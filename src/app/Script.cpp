@@ -134,7 +134,7 @@ ScriptLine parseLine(int number, std::string_view text, const std::vector<Comman
     const CommandSpec* spec = findCommand(commands, line.command);
     if (!spec) throw ScriptError(number, "unknown command '" + line.command + "'");
     const auto fail = [&](const std::string& problem) {
-        throw ScriptError(number, problem + " (usage: " + spec->usage + ")");
+        throw ScriptError(number, line.command + ": " + problem + " (usage: " + spec->usage + ")");
     };
     try {
         for (Arg kind : spec->args) {
