@@ -10,7 +10,9 @@ namespace app {
 namespace {
 
 std::string checkIso(const ScriptLine& l) {
-    return eng::parseIso8601(l.text(0)) ? "" : "'" + l.text(0) + "' is not a local date and time like 2024-03-01T09:30:00";
+    return eng::parseIso8601(l.text(0))
+               ? ""
+               : "'" + l.text(0) + "' is not a local date and time like 2024-03-01T09:30:00";
 }
 
 }  // namespace
@@ -18,14 +20,21 @@ std::string checkIso(const ScriptLine& l) {
 std::vector<CommandSpec> builtinCommands() {
     using A = Arg;
     return {
-        {"wait", "wait SECONDS", {A::NonNegative}, [](Driver& d, const ScriptLine& l) { d.wait(l.number(0)); }},
+        {"wait",
+         "wait SECONDS",
+         {A::NonNegative},
+         [](Driver& d, const ScriptLine& l) { d.wait(l.number(0)); }},
         {"frames", "frames N", {A::Count}, [](Driver& d, const ScriptLine& l) { d.frames(l.integer(0)); }},
         {"background", "background", {}, [](Driver& d, const ScriptLine&) { d.background(); }},
         {"foreground", "foreground", {}, [](Driver& d, const ScriptLine&) { d.foreground(); }},
-        {"setclock", "setclock ISO-8601", {A::Word},
+        {"setclock",
+         "setclock ISO-8601",
+         {A::Word},
          [](Driver& d, const ScriptLine& l) { d.engine().culture->setClock(*eng::parseIso8601(l.text(0))); },
          checkIso},
-        {"advanceclock", "advanceclock SECONDS", {A::Number},
+        {"advanceclock",
+         "advanceclock SECONDS",
+         {A::Number},
          [](Driver& d, const ScriptLine& l) { d.engine().culture->advanceClock(l.number(0)); }},
         {"dump", "dump FILE", {A::Word}, [](Driver& d, const ScriptLine& l) { d.writeDump(l.text(0)); }},
         {"quit", "quit", {}, [](Driver& d, const ScriptLine&) { d.quit(); }},

@@ -19,18 +19,20 @@ namespace fs = std::filesystem;
 namespace {
 
 // The dump's members in the order the design lists them; members the game adds under other names follow.
-constexpr std::array<std::string_view, 11> kDumpOrder = {"time",  "frame", "screen",    "panels",
-                                                         "profile", "prefs", "game",  "audio",
-                                                         "analytics", "ads", "log"};
+constexpr std::array<std::string_view, 11> kDumpOrder = {
+    "time", "frame", "screen", "panels", "profile", "prefs", "game", "audio", "analytics", "ads", "log"};
 constexpr std::array<std::string_view, 4> kOwnMembers = {"time", "frame", "prefs", "log"};
 
 void writePref(eng::Prefs& prefs, const PrefSetting& p) {
     std::visit(
         [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::int64_t>) prefs.setInt(p.key, v);
-            else if constexpr (std::is_same_v<T, double>) prefs.setFloat(p.key, v);
-            else prefs.setString(p.key, v);
+            if constexpr (std::is_same_v<T, std::int64_t>)
+                prefs.setInt(p.key, v);
+            else if constexpr (std::is_same_v<T, double>)
+                prefs.setFloat(p.key, v);
+            else
+                prefs.setString(p.key, v);
         },
         p.value);
 }
@@ -41,7 +43,8 @@ Driver::Driver(Options options, const Registry& registry)
     : options_(std::move(options)), registry_(registry), commands_(allCommands(registry)) {
     for (const auto& m : registry_.dumpMembers())
         for (auto own : kOwnMembers)
-            if (m.name == own) throw std::logic_error("dump member '" + m.name + "' belongs to the application");
+            if (m.name == own)
+                throw std::logic_error("dump member '" + m.name + "' belongs to the application");
 
     killAction_ = [] {
         std::fflush(nullptr);
@@ -65,7 +68,8 @@ Driver::Driver(Options options, const Registry& registry)
     }
     for (const auto& p : options_.prefs) writePref(*engine_.prefs, p);
 
-    if (!fs::is_directory(options_.assets, ec)) log.warning("no assets folder at " + options_.assets.string());
+    if (!fs::is_directory(options_.assets, ec))
+        log.warning("no assets folder at " + options_.assets.string());
     engine_.assets = std::make_shared<eng::AssetStore>(options_.assets, &log);
 
     engine_.culture = std::make_shared<eng::Culture>([this] { return engine_.clock.unscaledTime(); });
@@ -84,7 +88,9 @@ void Driver::frames(long long n) {
     for (long long i = 0; i < n && !over_; ++i) engine_.step(kFrameSeconds);
 }
 
-void Driver::wait(double seconds) { frames(std::llround(seconds / kFrameSeconds)); }
+void Driver::wait(double seconds) {
+    frames(std::llround(seconds / kFrameSeconds));
+}
 
 eng::Node& Driver::node(const std::string& path) {
     eng::Node* n = engine_.scenes.find(path);
@@ -125,8 +131,10 @@ void Driver::kill() {
 nlohmann::ordered_json Driver::dump() {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
     const auto own = [&](std::string_view name) -> bool {
-        if (name == "time") j["time"] = engine_.clock.time();
-        else if (name == "frame") j["frame"] = engine_.clock.frame();
+        if (name == "time")
+            j["time"] = engine_.clock.time();
+        else if (name == "frame")
+            j["frame"] = engine_.clock.frame();
         else if (name == "prefs") {
             auto& prefs = j["prefs"] = nlohmann::ordered_json::object();
             for (const auto& e : engine_.prefs->entries())
@@ -180,6 +188,8 @@ void Driver::run(const std::vector<ScriptLine>& script) {
     }
 }
 
-void Driver::runScript(std::string_view text) { run(parseScript(text, commands_)); }
+void Driver::runScript(std::string_view text) {
+    run(parseScript(text, commands_));
+}
 
 }  // namespace app

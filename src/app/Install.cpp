@@ -4,6 +4,8 @@
 
 namespace app {
 
-void install(Registry& registry) { installDemo(registry); }
+void install(Registry& registry) {
+    installDemo(registry);
+}
 
 }  // namespace app

@@ -184,7 +184,8 @@ Options parseOptions(const std::vector<std::string>& args, const Registry& regis
         } else if (name == "--language") {
             if (!eng::findLanguage(value)) {
                 std::string known;
-                for (const auto& l : eng::knownLanguages()) known += (known.empty() ? "" : ", ") + std::string(l.name);
+                for (const auto& l : eng::knownLanguages())
+                    known += (known.empty() ? "" : ", ") + std::string(l.name);
                 bad(name, "unknown language '" + value + "' (known: " + known + ")");
             }
             o.language = value;
@@ -222,8 +223,10 @@ std::string usage(const Registry& registry) {
            "Starts the game in a window, or runs a script headless with virtual time.\n\nOptions:\n";
     const auto line = [&](const std::string& name, const std::string& value, const std::string& help) {
         std::string left = "  " + name + (value.empty() ? "" : " " + value);
-        if (left.size() < 28) left.resize(28, ' ');
-        else left += "\n" + std::string(28, ' ');
+        if (left.size() < 28)
+            left.resize(28, ' ');
+        else
+            left += "\n" + std::string(28, ' ');
         out << left << help << '\n';
     };
     for (const auto& b : kOptions) line(b.name, b.value ? b.value : "", b.help);

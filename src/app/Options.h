@@ -38,7 +38,7 @@ struct Options {
     std::filesystem::path dataDir;                // resolved: --data-dir or the user's data folder
     std::filesystem::path assets;                 // --assets or the source tree's assets
     std::optional<std::uint32_t> seed;
-    std::optional<std::string> language;          // an English name or code the culture knows
+    std::optional<std::string> language;  // an English name or code the culture knows
     std::optional<eng::LocalTime> clock;
     std::optional<std::filesystem::path> services;
     bool dev = false;

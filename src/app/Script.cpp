@@ -13,11 +13,17 @@ double ScriptLine::number(std::size_t i) const {
     return std::get<double>(v);
 }
 
-long long ScriptLine::integer(std::size_t i) const { return std::get<long long>(args.at(i)); }
+long long ScriptLine::integer(std::size_t i) const {
+    return std::get<long long>(args.at(i));
+}
 
-const std::string& ScriptLine::text(std::size_t i) const { return std::get<std::string>(args.at(i)); }
+const std::string& ScriptLine::text(std::size_t i) const {
+    return std::get<std::string>(args.at(i));
+}
 
-bool ScriptLine::on(std::size_t i) const { return std::get<bool>(args.at(i)); }
+bool ScriptLine::on(std::size_t i) const {
+    return std::get<bool>(args.at(i));
+}
 
 const CommandSpec* findCommand(const std::vector<CommandSpec>& commands, std::string_view name) {
     for (const auto& c : commands)
@@ -27,7 +33,9 @@ const CommandSpec* findCommand(const std::vector<CommandSpec>& commands, std::st
 
 namespace {
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 // Walks one line, token by token.
 class Cursor {
@@ -160,7 +168,8 @@ std::vector<ScriptLine> parseScript(std::string_view text, const std::vector<Com
     int number = 0;
     for (std::size_t pos = 0;;) {
         const auto nl = text.find('\n', pos);
-        const auto lineText = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        const auto lineText =
+            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
         bool empty = false;
         auto line = parseLine(++number, lineText, commands, empty);
         if (!empty) lines.push_back(std::move(line));

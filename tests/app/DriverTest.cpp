@@ -19,7 +19,9 @@ struct Recorder {
             r.onPause([this] { raised.push_back("pause"); });
             r.onResume([this] { raised.push_back("resume"); });
             r.onQuit([this] { raised.push_back("quit"); });
-            r.onStart([this](app::Driver& d) { raised.push_back("start at frame " + std::to_string(d.engine().clock.frame())); });
+            r.onStart([this](app::Driver& d) {
+                raised.push_back("start at frame " + std::to_string(d.engine().clock.frame()));
+            });
         };
     }
 };
@@ -107,7 +109,8 @@ TEST(Driver, KillRunsNoHookAndThePreferencesSurviveIt) {
     h.run("kill\nquit");
     EXPECT_EQ(rec.raised, (std::vector<std::string>{"start at frame 0"}));
     h.restart();
-    EXPECT_EQ(h.engine().prefs->getInt("coins"), 5) << "the command line's preferences are written again at start";
+    EXPECT_EQ(h.engine().prefs->getInt("coins"), 5)
+        << "the command line's preferences are written again at start";
     h.engine().prefs->setInt("gems", 3);
     h.restart();
     EXPECT_EQ(h.engine().prefs->getInt("gems"), 3);
@@ -155,9 +158,10 @@ TEST(Driver, TheProgramStopsABadScriptWithExitCodeOne) {
     };
     const std::vector<Case> cases = {
         {"wait 1\nfly away\n", "bad.script:2: unknown command 'fly'", false},
-        {"wait 1\n# fine\nwait x\n", "bad.script:3: wait: 'x' is not a number >= 0 (usage: wait SECONDS)", false},
-        {"wait 1\ndump /proc/no/such/state.json\n", "bad.script:2: dump: cannot write /proc/no/such/state.json",
-         true},
+        {"wait 1\n# fine\nwait x\n", "bad.script:3: wait: 'x' is not a number >= 0 (usage: wait SECONDS)",
+         false},
+        {"wait 1\ndump /proc/no/such/state.json\n",
+         "bad.script:2: dump: cannot write /proc/no/such/state.json", true},
     };
     for (const auto& c : cases) {
         test::TempDir dir;
@@ -166,7 +170,8 @@ TEST(Driver, TheProgramStopsABadScriptWithExitCodeOne) {
         std::filesystem::current_path(dir.path());
         app::Registry registry;
         app::install(registry);
-        std::vector<std::string> args = {"larkspire", "--headless", "--script", "bad.script", "--data-dir", "data"};
+        std::vector<std::string> args = {"larkspire",  "--headless", "--script",
+                                         "bad.script", "--data-dir", "data"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         testing::internal::CaptureStderr();
@@ -176,7 +181,8 @@ TEST(Driver, TheProgramStopsABadScriptWithExitCodeOne) {
         EXPECT_EQ(code, 1) << c.script;
         const auto last = err.substr(err.rfind('\n', err.size() - 2) + 1);
         EXPECT_EQ(last, "larkspire: " + c.error + "\n") << err;
-        EXPECT_EQ(std::filesystem::exists(dir / "data"), c.startsUp) << "a script that cannot be read starts nothing";
+        EXPECT_EQ(std::filesystem::exists(dir / "data"), c.startsUp)
+            << "a script that cannot be read starts nothing";
     }
 }
 

@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--headless"}, "--headless needs --script FILE"},
         BadArgs{{"--script", "$FILE"}, "--script runs only with --headless"},
         BadArgs{{"--headless", "--script", "/no/such/script"}, "--script: no readable file"},
-        BadArgs{{"--level", "x"}, "--level: 'x' is not a level"}, BadArgs{{"--level"}, "--level: needs a value N"}));
+        BadArgs{{"--level", "x"}, "--level: 'x' is not a level"},
+        BadArgs{{"--level"}, "--level: needs a value N"}));
 
 TEST(Options, ReadValuesInBothFormsAndKeepPreferencesInOrder) {
     test::TempDir dir;
@@ -79,13 +80,34 @@ TEST(Options, ReadValuesInBothFormsAndKeepPreferencesInOrder) {
     app::Registry registry;
     registry.addOption({"--level", "N", "start at level N"});
     registry.addOption({"--editor", "", "open the editor"});
-    const auto o = app::parseOptions(
-        {"--headless", "--script=-", "--seed", "42", "--size=540x960", "--language", "vi", "--clock",
-         "2024-03-01T09:30:00", "--dev", "--set-pref", "coins=120", "--set-pref", "volume=0.5",
-         "--set-pref", "name=\"Lan Anh\"", "--set-pref-file", "DataPlayer=" + profile.string(), "--set-pref",
-         "coins=7", "--data-dir", dir.path().string(), "--assets", dir.path().string(), "--level", "12",
-         "--editor"},
-        registry);
+    const auto o = app::parseOptions({"--headless",
+                                      "--script=-",
+                                      "--seed",
+                                      "42",
+                                      "--size=540x960",
+                                      "--language",
+                                      "vi",
+                                      "--clock",
+                                      "2024-03-01T09:30:00",
+                                      "--dev",
+                                      "--set-pref",
+                                      "coins=120",
+                                      "--set-pref",
+                                      "volume=0.5",
+                                      "--set-pref",
+                                      "name=\"Lan Anh\"",
+                                      "--set-pref-file",
+                                      "DataPlayer=" + profile.string(),
+                                      "--set-pref",
+                                      "coins=7",
+                                      "--data-dir",
+                                      dir.path().string(),
+                                      "--assets",
+                                      dir.path().string(),
+                                      "--level",
+                                      "12",
+                                      "--editor"},
+                                     registry);
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.script->string(), "-");
     EXPECT_EQ(o.seed, 42u);
@@ -123,8 +145,10 @@ TEST(Options, DefaultsFollowTheUsersDataFolder) {
     o = app::parseOptions({}, registry);
     EXPECT_EQ(o.dataDir, std::filesystem::path(std::getenv("HOME")) / ".local/share/larkspire");
 
-    if (oldXdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
+    if (oldXdg)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 // The program's answer to misuse: exit code 2 and one line on stderr, before anything starts.

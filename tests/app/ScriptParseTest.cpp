@@ -29,23 +29,19 @@ TEST_P(ScriptParseErrors, NameTheLineAndTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ScriptParseErrors,
-    testing::Values(BadScript{"wait 1\njump 3\n", 2, "unknown command 'jump'"},
-                    BadScript{"wait abc", 1, "'abc' is not a number >= 0 (usage: wait SECONDS)"},
-                    BadScript{"wait -1", 1, "'-1' is not a number >= 0"},
-                    BadScript{"wait nan", 1, "is not a number"},
-                    BadScript{"wait inf", 1, "is not a number"},
-                    BadScript{"wait 1x", 1, "'1x' is not a number"},
-                    BadScript{"\n\nwait", 3, "missing argument"},
-                    BadScript{"wait 1 # fine\nwait 1 2", 2, "too many arguments"},
-                    BadScript{"frames 1.5", 1, "whole number"},
-                    BadScript{"frames -2", 1, "whole number >= 0"},
-                    BadScript{"# a comment\n  \n\twait 1\nsetclock 2023-02-29", 4, "not a local date"},
-                    BadScript{"advanceclock soon", 1, "not a number"},
-                    BadScript{"dump \"unterminated", 1, "unterminated"},
-                    BadScript{"dump \"a\"b", 1, "must end its word"},
-                    BadScript{"dump \"\\q\"", 1, "bad quoted string"},
-                    BadScript{"quit now", 1, "too many arguments"},
-                    BadScript{"Wait 1", 1, "unknown command 'Wait'"}));
+    testing::Values(
+        BadScript{"wait 1\njump 3\n", 2, "unknown command 'jump'"},
+        BadScript{"wait abc", 1, "'abc' is not a number >= 0 (usage: wait SECONDS)"},
+        BadScript{"wait -1", 1, "'-1' is not a number >= 0"}, BadScript{"wait nan", 1, "is not a number"},
+        BadScript{"wait inf", 1, "is not a number"}, BadScript{"wait 1x", 1, "'1x' is not a number"},
+        BadScript{"\n\nwait", 3, "missing argument"},
+        BadScript{"wait 1 # fine\nwait 1 2", 2, "too many arguments"},
+        BadScript{"frames 1.5", 1, "whole number"}, BadScript{"frames -2", 1, "whole number >= 0"},
+        BadScript{"# a comment\n  \n\twait 1\nsetclock 2023-02-29", 4, "not a local date"},
+        BadScript{"advanceclock soon", 1, "not a number"},
+        BadScript{"dump \"unterminated", 1, "unterminated"}, BadScript{"dump \"a\"b", 1, "must end its word"},
+        BadScript{"dump \"\\q\"", 1, "bad quoted string"}, BadScript{"quit now", 1, "too many arguments"},
+        BadScript{"Wait 1", 1, "unknown command 'Wait'"}));
 
 TEST(ScriptParse, ReadsArgumentsQuotesAndComments) {
     const auto lines = app::parseScript(
@@ -68,16 +64,22 @@ TEST(ScriptParse, ReadsArgumentsQuotesAndComments) {
 // The rest-of-line and on/off kinds, and the game's own checks, through a registered command.
 TEST(ScriptParse, GameCommandsAreCheckedLikeTheApplicationsOwn) {
     app::Registry registry;
-    registry.addCommand({"say", "say TARGET on|off TEXT", {app::Arg::Word, app::Arg::OnOff, app::Arg::Rest},
+    registry.addCommand({"say",
+                         "say TARGET on|off TEXT",
+                         {app::Arg::Word, app::Arg::OnOff, app::Arg::Rest},
                          [](app::Driver&, const app::ScriptLine&) {}});
-    registry.addCommand({"pick", "pick ID", {app::Arg::Integer}, [](app::Driver&, const app::ScriptLine&) {},
+    registry.addCommand({"pick",
+                         "pick ID",
+                         {app::Arg::Integer},
+                         [](app::Driver&, const app::ScriptLine&) {},
                          [](const app::ScriptLine& l) {
-                             return l.integer(0) < 100 ? std::string() : "no card " + std::to_string(l.integer(0));
+                             return l.integer(0) < 100 ? std::string()
+                                                       : "no card " + std::to_string(l.integer(0));
                          }});
     const auto commands = app::allCommands(registry);
 
-    const auto lines = app::parseScript("say a/b on Player 1 wins  # note\nsay x off \" #1 padded \"\npick -3",
-                                        commands);
+    const auto lines =
+        app::parseScript("say a/b on Player 1 wins  # note\nsay x off \" #1 padded \"\npick -3", commands);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(lines[0].on(1));
     EXPECT_EQ(lines[0].text(2), "Player 1 wins");

@@ -61,7 +61,9 @@ inline std::string readFile(const std::filesystem::path& p) {
 class Harness {
 public:
     // The options a run starts with unless the test says otherwise (later arguments win).
-    static std::vector<std::string> defaultArgs() { return {"--seed", "1", "--clock", "2024-01-01T09:00:00"}; }
+    static std::vector<std::string> defaultArgs() {
+        return {"--seed", "1", "--clock", "2024-01-01T09:00:00"};
+    }
 
     // `args` are command-line options, as a tester would give them (--set-pref, --language, ...).
     // `plug` fills the registry; by default, what the program plugs in.
