@@ -1,0 +1,109 @@
+#pragma once
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/ui/Callbacks.h"
+#include "platform/ui/Controls.h"
+
+union SDL_Event;
+
+namespace eng {
+
+class Camera;
+class Node;
+class Sprite;
+class SceneManager;
+
+// Where a tap went.
+struct TapResult {
+    enum class Target {
+        Nothing,  // no element, no sprite: the tap fell on empty space
+        Canvas,   // a canvas element took it (a control, a backdrop, a catching group)
+        World,    // a sprite's tap area took it
+    } target = Target::Nothing;
+    Node* node = nullptr;                          // the element or sprite node that took it
+    PressResult press = PressResult::NotAControl;  // for a control: what the press did
+};
+
+// The input of the running engine. Taps go to the canvas first: the topmost element that catches taps takes
+// the tap (see raycastCanvas). A tap that reaches no canvas element goes to the world: the topmost sprite
+// with a tap area under the finger (the last one drawn: by camera order, sorting order, depth) is tapped.
+// Points are canvas units (y down, see Canvas.h). Key names are SDL's in lower case: "escape", "w", "m",
+// "return", "space", "backspace", "left", "f1"; the back key is "escape" (the phone's back button maps to
+// it).
+//
+// Events are queued (by handleSdlEvent, by scripts) and handled by dispatch(), the input phase of a frame;
+// the per-frame state (keys down this frame, wheel, pinch) belongs to the frame of that dispatch.
+class Input {
+public:
+    // Queued events, handled at the next dispatch.
+    void queueTap(Vec2 canvasPoint);
+    void queueKey(std::string name);
+    void queueWheel(float amount);
+    // A change of the distance between two fingers, in screen pixels (apart: positive).
+    void queuePinch(float delta);
+    void queueBack() { queueKey("escape"); }
+    // Turns a window's mouse, finger, key, wheel and text events into input (window pixels to canvas).
+    void handleSdlEvent(const SDL_Event& event);
+
+    // The input phase: clears the last frame's state, then handles the queued events in order.
+    void dispatch();
+
+    // This frame.
+    bool keyPressed(std::string_view name) const;  // went down in this frame
+    bool keyHeld(std::string_view name) const;
+    float wheel() const { return wheel_; }
+    float pinch() const { return pinch_; }
+    int touchCount() const { return static_cast<int>(fingers_.size()); }
+
+    // Run, in order, each time the back key goes down (after the frame's keys are set).
+    Callbacks<> onBack;
+
+    // Routes a tap at once (tests, scripts).
+    TapResult tapCanvasPoint(Vec2 canvasPoint);
+    // A tap at a world point, seen through the first live camera (the lowest order).
+    TapResult tapWorldPoint(Vec2 worldPoint);
+    // A tap on this sprite's tap area where it is drawn now, as if no other sprite lay over it: a canvas
+    // element there still takes it. Nothing when the sprite is hidden, has no tap area or no camera draws it.
+    TapResult tapSprite(Sprite& sprite);
+
+    // The text field that receives typed text, if one is focused.
+    TextField* focusedField() const;
+
+private:
+    struct Event {
+        enum class Kind { Tap, Down, Move, Up, Key, Wheel, Pinch, Text } kind;
+        Vec2 point;
+        float amount = 0;
+        std::string text;
+    };
+    void handle(const Event& e);
+    void pressKey(const std::string& name);
+    void pointerDown(Vec2 p);
+    void pointerMove(Vec2 p);
+    void pointerUp(Vec2 p);
+    TapResult routeToWorld(Vec2 canvasPoint);
+    void focus(TextField* field);
+    Vec2 windowToCanvas(float x, float y) const;
+
+    std::vector<Event> queue_;
+    std::set<std::string, std::less<>> down_, held_;
+    float wheel_ = 0, pinch_ = 0;
+    struct Finger {
+        long long id;
+        Vec2 pixel;
+    };
+    std::vector<Finger> fingers_;
+    float lastSpread_ = -1;
+    // The pointer that is down, and the control it went down on.
+    bool pointerIsDown_ = false;
+    Vec2 downAt_;
+    NodeRef downControl_;
+    NodeRef focused_;
+};
+
+}  // namespace eng
