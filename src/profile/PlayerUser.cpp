@@ -47,7 +47,8 @@ int PlayerUser::GetAllStartArchieve() const {
     return total;
 }
 
-void PlayerUser::MergeProgress(const PlayerUser& cloud) {
+void PlayerUser::MergeCloud(const PlayerUser& cloud, const std::function<void(int)>& tileUnlocked,
+                            const std::function<void(int)>& backgroundUnlocked) {
     if (cloud.IsFinishTutorial) IsFinishTutorial = true;
     coint = std::max(coint, cloud.coint);
     hintCount = std::max(hintCount, cloud.hintCount);
@@ -58,13 +59,13 @@ void PlayerUser::MergeProgress(const PlayerUser& cloud) {
         listResult = cloud.listResult;
         LevelSelected = cloud.LevelSelected;
     }
-}
-
-void PlayerUser::MergeUnlocks(std::vector<int>& local, const std::vector<int>& cloud,
-                              const std::function<void(int)>& unlocked) {
-    for (int id : cloud) {
-        if (std::find(local.begin(), local.end(), id) != local.end()) continue;
-        local.push_back(id);
-        if (unlocked) unlocked(id);
-    }
+    auto extend = [](std::vector<int>& local, const std::vector<int>& more, const std::function<void(int)>& tell) {
+        for (int id : more) {
+            if (std::find(local.begin(), local.end(), id) != local.end()) continue;
+            local.push_back(id);
+            if (tell) tell(id);
+        }
+    };
+    extend(listTileUnlock, cloud.listTileUnlock, tileUnlocked);
+    extend(listbackgroundUnlock, cloud.listbackgroundUnlock, backgroundUnlocked);
 }

@@ -93,12 +93,12 @@ struct PlayerUser {
     void SetTileID(int index) { tilesID = index; }
     void SetBackGroundID(int index) { backGroundID = index; }
 
-    // The cloud merge, which only raises values and extends lists. MergeProgress: the tutorial flag, the
-    // larger coin and booster counts, and the cloud's progress when it is ahead in both open level and results.
-    void MergeProgress(const PlayerUser& cloud);
-    // Appends, in order, the ids of `cloud` that `local` lacks, telling `unlocked` each one as it is added.
-    static void MergeUnlocks(std::vector<int>& local, const std::vector<int>& cloud,
-                             const std::function<void(int)>& unlocked);
+    // Merges a copy read from the cloud; it only raises values and extends lists. Takes the tutorial flag,
+    // the larger coin and booster counts, and the cloud's progress when it is ahead both in open level and in
+    // results; then appends, in order, the unlocked ids the local lists lack, telling the catalogues of each
+    // one. A throw from a catalogue stops the merge there and passes on; what was merged before it stays.
+    void MergeCloud(const PlayerUser& cloud, const std::function<void(int)>& tileUnlocked,
+                    const std::function<void(int)>& backgroundUnlocked);
 };
 ENG_JSON_RECORD(PlayerUser, PlayerName, PlayerID, avartarID, tilesID, backGroundID, languageCode, coint, hintCount,
                 shufflecount, undoCount, ads_inter_delay, Packselected, LevelSelected, MaxLevelUnlockted, listResult,

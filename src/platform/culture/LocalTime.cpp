@@ -30,7 +30,7 @@ bool expect(std::string_view text, std::size_t& pos, char c) {
 
 std::optional<LocalTime> parseIso8601(std::string_view text) {
     std::size_t pos = 0;
-    int y, mo, d, h = 0, mi = 0, s = 0, ms = 0;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
     if (!number(text, pos, 4, y) || !expect(text, pos, '-') || !number(text, pos, 2, mo) ||
         !expect(text, pos, '-') || !number(text, pos, 2, d))
         return std::nullopt;

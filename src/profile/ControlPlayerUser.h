@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/scene/Behaviour.h"
+#include "profile/PlayerUser.h"
+
+// The owner of the player profile for the whole run, kept across scene loads; a second one destroys itself.
+// The profile lives in memory; SaveData writes it to the preference store under "DataPlayer".
+class ControlPlayerUser : public eng::Behaviour {
+public:
+    static constexpr const char* kDataKey = "DataPlayer";
+    // Where a stored profile that cannot be read is kept, so that nothing earned is overwritten unseen.
+    static constexpr const char* kBackupKey = "DataPlayerBackup";
+
+    inline static ControlPlayerUser* Instance = nullptr;
+
+    PlayerUser player;
+    // Given the profile text at every save; the cloud save sets it.
+    std::function<void(const std::string& json)> cloudSave;
+
+    // Loads the profile from the store; on a first start writes the defaults at once.
+    void InitPlayer();
+    // One store write of the whole profile, then the same text to the cloud save.
+    void SaveData();
+    // Merges a cloud copy and tells every screen; a failure in the unlock lists is logged and stops there.
+    void UpdatePlayer(const PlayerUser& p);
+
+    void AddCoin(int amount);  // may go below zero: callers check the balance before they spend
+    void AddHint(int amount) { player.AddHint(amount); }
+    void AddUndo(int amount) { player.AddUndo(amount); }
+    void AddShuffle(int amount) { player.AddShuffle(amount); }
+    void AddTiles(int tileID) { player.AddTiles(tileID); }
+    void AddBackGround(int bgID) { player.AddBackGround(bgID); }
+    void SetTileID(int index) { player.SetTileID(index); }
+    void SetBackGroundID(int index) { player.SetBackGroundID(index); }
+    void AddResult(const ResultPlaying& p) { player.AddResult(p); }
+    int GetStartByLevel(int level) const { return player.GetStartByLevel(level); }
+    int GetTotalStartInpack(int packID) const { return player.GetTotalStartInpack(packID); }
+    bool FinishPack(int packID) const { return player.FinishPack(packID); }
+    int GetAllStartArchieve() const { return player.GetAllStartArchieve(); }
+
+protected:
+    void awake() override;
+    void onDestroy() override;
+};

@@ -1,0 +1,139 @@
+#include "profile/ControlPlayerUser.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/scene/Node.h"
+#include "platform/storage/Prefs.h"
+#include "shell/GameEvent.h"
+
+namespace {
+
+class Owner : public ::testing::Test {
+protected:
+    Owner() {
+        e.log.setEcho(false);
+        e.prefs = eng::Prefs::openInMemory(&e.log);
+    }
+    ControlPlayerUser* start(const std::string& name = "ControlPlayerUser") {
+        return e.scenes.createScene("First")->createChild(name)->add<ControlPlayerUser>();
+    }
+    std::string stored() { return e.prefs->getString("DataPlayer", "<absent>"); }
+
+    eng::Engine e;
+};
+
+TEST_F(Owner, AFirstStartWritesTheDefaultProfileAtOnce) {
+    ASSERT_FALSE(e.prefs->hasKey("DataPlayer"));
+    auto* owner = start();
+    EXPECT_EQ(ControlPlayerUser::Instance, owner);
+    EXPECT_EQ(stored(), eng::writeJson(PlayerUser{}));
+    auto p = eng::readJson<PlayerUser>(stored());
+    EXPECT_EQ(p.coint, 100);
+    EXPECT_EQ(p.hintCount, 99);
+    EXPECT_EQ(p.undoCount, 99);
+    EXPECT_EQ(p.shufflecount, 99);
+    EXPECT_EQ(p.LevelSelected, 1);
+    EXPECT_EQ(p.MaxLevelUnlockted, 1);
+    EXPECT_EQ(p.languageCode, "English");
+    EXPECT_TRUE(p.listResult.empty());
+    EXPECT_EQ(p.playerSetting.fxVolume, 0.5f);
+    EXPECT_EQ(p.playerSetting.soundMusicVolum, 0.5f);
+    EXPECT_TRUE(p.playerSetting.isNoti);
+    EXPECT_FALSE(e.prefs->hasKey("DataPlayerBackup"));
+}
+
+TEST_F(Owner, AStoredProfileIsLoaded) {
+    e.prefs->setString("DataPlayer", R"({"PlayerName":"Hoa","coint":7,"listResult":[{"mapID":1,"star":3}]})");
+    auto* owner = start();
+    EXPECT_EQ(owner->player.PlayerName, "Hoa");
+    EXPECT_EQ(owner->player.coint, 7);
+    EXPECT_EQ(owner->GetStartByLevel(1), 3);
+    EXPECT_EQ(owner->player.hintCount, 99);  // missing members keep their defaults
+}
+
+TEST_F(Owner, ADamagedProfileIsKeptAsABackupAndPlayStartsFromTheDefaults) {
+    for (const std::string damaged : {R"({"PlayerName":"Hoa","coint":12)", R"({"coint":"lots"})", "[]", "\x01garbage"}) {
+        e.log = eng::Log();
+        e.log.setEcho(false);
+        e.prefs->setString("DataPlayer", damaged);
+        e.prefs->deleteKey("DataPlayerBackup");
+        auto* owner = start("Owner");
+        EXPECT_EQ(owner->player, PlayerUser{}) << damaged;
+        EXPECT_EQ(e.prefs->getString("DataPlayerBackup"), damaged);
+        EXPECT_EQ(stored(), damaged) << "overwritten before the player saved anything";
+        EXPECT_TRUE(e.log.contains("DataPlayer cannot be read")) << damaged;
+        owner->node()->destroy();
+    }
+}
+
+TEST_F(Owner, ASecondOwnerDestroysItselfAndTheFirstStays) {
+    auto* first = start();
+    first->player.coint = 5;
+    e.scenes.createScene("Home")->createChild("AnotherOwner")->add<ControlPlayerUser>();
+    EXPECT_EQ(ControlPlayerUser::Instance, first);
+    EXPECT_EQ(e.scenes.find("AnotherOwner"), nullptr);
+    EXPECT_EQ(first->player.coint, 5);
+    // The owner is kept across scene loads.
+    e.scenes.unload("First");
+    EXPECT_EQ(ControlPlayerUser::Instance, first);
+    EXPECT_FALSE(first->node()->destroyed());
+}
+
+TEST_F(Owner, SaveDataWritesTheWholeProfileOnceAndHandsTheSameTextToTheCloud) {
+    auto* owner = start();
+    std::vector<std::string> sent;
+    owner->cloudSave = [&](const std::string& json) { sent.push_back(json); };
+    owner->AddResult({1, 3, 12.5f, 900});
+    owner->AddCoin(40);
+    owner->SaveData();
+    EXPECT_EQ(stored(), eng::writeJson(owner->player));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], stored());
+    EXPECT_EQ(eng::readJson<PlayerUser>(stored()), owner->player);
+
+    // Background and back: two saves, the second with what changed in between.
+    owner->SaveData();
+    owner->AddCoin(1);
+    owner->SaveData();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(eng::readJson<PlayerUser>(stored()).coint, 141);
+}
+
+TEST_F(Owner, ChangesReachTheStoreOnlyWithASave) {
+    auto* owner = start();
+    owner->AddCoin(500);
+    owner->AddResult({1, 2, 0, 0});
+    EXPECT_EQ(eng::readJson<PlayerUser>(stored()).coint, 100);
+    owner->SaveData();
+    EXPECT_EQ(eng::readJson<PlayerUser>(stored()).coint, 600);
+}
+
+TEST_F(Owner, AddCoinRaisesUpdateUICurrencyAfterTheChange) {
+    auto* owner = start();
+    owner->player.coint = 30;
+    std::vector<int> seen;
+    GameEvent::Instance()->UpdateUICurrency.add([&] { seen.push_back(owner->player.coint); });
+    owner->AddCoin(-50);
+    owner->AddHint(3);  // boosters raise nothing
+    EXPECT_EQ(seen, (std::vector<int>{-20}));
+}
+
+TEST_F(Owner, UpdatePlayerMergesAndRaisesReloadAllUI) {
+    auto* owner = start();
+    owner->player.coint = 50;
+    owner->player.listTileUnlock = {1, 2};
+    PlayerUser cloud;
+    cloud.coint = 120;
+    cloud.listTileUnlock = {1, 3};
+    int reloads = 0;
+    GameEvent::Instance()->ReloadAllUI.add([&] { ++reloads; });
+    owner->UpdatePlayer(cloud);
+    EXPECT_EQ(owner->player.coint, 120);
+    EXPECT_EQ(owner->player.listTileUnlock, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(reloads, 1);
+    // The merge does not save.
+    EXPECT_EQ(eng::readJson<PlayerUser>(stored()).coint, 100);
+}
+
+}  // namespace
