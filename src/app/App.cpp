@@ -66,7 +66,15 @@ int runApp(int argc, char** argv, const Registry& registry) {
         return 0;
     }
     if (options.headless) return runHeadless(options, registry);
-    return fail("the window mode is not available yet", 1);
+    try {
+        Driver driver(options, registry);
+        driver.runWindow();
+    } catch (const WindowError& e) {
+        return fail(std::string(e.what()) + " (no display? try ./play.sh, which falls back to --headless)", 3);
+    } catch (const StartError& e) {
+        return fail(e.what(), 1);
+    }
+    return 0;
 }
 
 }  // namespace app

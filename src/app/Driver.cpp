@@ -2,13 +2,19 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 
+#include <SDL.h>
+
 #include "app/Commands.h"
 #include "platform/culture/Culture.h"
+#include "platform/input/Input.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Renderer.h"
 #include "platform/storage/AssetStore.h"
 #include "platform/storage/Prefs.h"
 
@@ -76,6 +82,18 @@ Driver::Driver(Options options, const Registry& registry)
     if (options_.language) engine_.culture->setLanguage(*options_.language);
     if (options_.clock) engine_.culture->setClock(*options_.clock);
 
+    if (options_.headless) {
+        // Nothing is drawn frame by frame: a screenshot draws the frame it shows.
+        engine_.renderer = eng::makeSdlOffscreenRenderer(options_.size.w, options_.size.h, &log);
+    } else {
+        std::string error;
+        engine_.renderer = eng::makeSdlWindowRenderer(options_.size.w, options_.size.h, "Larkspire", &error, &log);
+        if (!engine_.renderer) throw WindowError("cannot open a window: " + error);
+        engine_.drawPhase = [this] { engine_.renderer->render(engine_.scenes); };
+    }
+    engine_.input = std::make_shared<eng::Input>();
+    engine_.inputPhase = [this] { engine_.input->dispatch(); };
+
     for (const auto& [name, builder] : registry_.scenes()) engine_.scenes.registerScene(name, builder);
     for (const auto& name : registry_.startScenes())
         if (!engine_.scenes.load(name)) log.error("no scene named " + name);
@@ -96,6 +114,84 @@ eng::Node& Driver::node(const std::string& path) {
     eng::Node* n = engine_.scenes.find(path);
     if (!n) throw CommandError("no node at " + path);
     return *n;
+}
+
+void Driver::tap(eng::Vec2 p) {
+    const eng::Vec2 canvas = eng::canvasSize();
+    if (p.x < 0 || p.y < 0 || p.x >= canvas.x || p.y >= canvas.y)
+        throw CommandError("the point " + std::to_string(p.x) + " " + std::to_string(p.y) + " is outside the " +
+                           std::to_string(static_cast<int>(canvas.x)) + "x" +
+                           std::to_string(static_cast<int>(canvas.y)) + " canvas");
+    engine_.input->queueTap(p);
+    frames(1);
+}
+
+void Driver::key(const std::string& name) {
+    engine_.input->queueKey(name);
+    frames(1);
+}
+
+void Driver::wheel(float amount) {
+    engine_.input->queueWheel(amount);
+    frames(1);
+}
+
+void Driver::pinch(float delta) {
+    engine_.input->queuePinch(delta);
+    frames(1);
+}
+
+eng::PressResult Driver::click(const std::string& path) {
+    const auto result = eng::ui::press(&node(path));
+    if (result == eng::PressResult::Hidden) throw CommandError(path + " is hidden");
+    if (result == eng::PressResult::NotAControl) throw CommandError(path + " is not a control");
+    return result;
+}
+
+template <class T>
+T& Driver::controlAt(const std::string& path, const char* kind) {
+    eng::Node& n = node(path);
+    T* control = n.get<T>();
+    if (!control) throw CommandError(path + " is not a " + kind);
+    if (!n.activeInHierarchy()) throw CommandError(path + " is hidden");
+    return *control;
+}
+
+bool Driver::press(const std::string& path) { return click(path) == eng::PressResult::Pressed; }
+
+void Driver::typeText(const std::string& path, const std::string& text) {
+    auto& field = controlAt<eng::TextField>(path, "text field");
+    if (!press(path)) return;
+    field.setText(text, true);
+    field.endEdit();
+}
+
+void Driver::setSlider(const std::string& path, float value) {
+    auto& slider = controlAt<eng::Slider>(path, "slider");
+    if (press(path)) slider.setValue(value);
+}
+
+void Driver::setToggle(const std::string& path, bool on) {
+    auto& toggle = controlAt<eng::Toggle>(path, "toggle");
+    if (toggle.isOn() != on) press(path);
+}
+
+void Driver::chooseDropdown(const std::string& path, int index) {
+    auto& dropdown = controlAt<eng::Dropdown>(path, "drop-down list");
+    const auto count = static_cast<int>(dropdown.options.size());
+    if (index < 0 || index >= count)
+        throw CommandError(path + " has " + std::to_string(count) + " options; there is no option " +
+                           std::to_string(index));
+    if (!press(path)) return;
+    dropdown.setValue(index);
+    dropdown.hide();
+}
+
+void Driver::screenshot(const fs::path& file) {
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    if (!engine_.renderer->screenshot(file.string())) throw CommandError("cannot write " + file.string());
+    engine_.log.info("screenshot written to " + fs::absolute(file, ec).string());
 }
 
 void Driver::raise(const std::vector<Registry::Hook>& hooks) {

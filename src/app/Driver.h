@@ -11,6 +11,7 @@
 #include "app/Script.h"
 #include "platform/core/Engine.h"
 #include "platform/culture/LocalTime.h"
+#include "platform/ui/Controls.h"
 
 namespace app {
 
@@ -18,6 +19,12 @@ namespace app {
 class StartError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// No window could be opened (no display, no video driver).
+class WindowError : public StartError {
+public:
+    using StartError::StartError;
 };
 
 // One run of the game: the engine with its subsystems, started from the options and the registry. The
@@ -46,6 +53,24 @@ public:
     // The node at a path over all scenes; CommandError when there is none.
     eng::Node& node(const std::string& path);
 
+    // Input as a player gives it: queued, then one frame runs, whose input phase delivers it. A tap is a
+    // point of the canvas (1080 x 1920 on a 9:16 screen); CommandError outside it.
+    void tap(eng::Vec2 canvasPoint);
+    void key(const std::string& name);
+    void wheel(float amount);
+    void pinch(float delta);
+
+    // The controls at a path, used as a player would, at once. A shown control that is not interactable
+    // does nothing (the log says so). CommandError for no node, a hidden node, or no control of the kind.
+    eng::PressResult click(const std::string& path);
+    void typeText(const std::string& path, const std::string& text);
+    void setSlider(const std::string& path, float value);
+    void setToggle(const std::string& path, bool on);
+    void chooseDropdown(const std::string& path, int index);
+
+    // The current frame as a PNG of the screen's size (--size); CommandError when it cannot be written.
+    void screenshot(const std::filesystem::path& file);
+
     // The application leaves for the background and returns; each raises its hooks once per change.
     void background();
     void foreground();
@@ -68,8 +93,17 @@ public:
     // Reads and runs a script text; the same errors.
     void runScript(std::string_view text);
 
+    // The window loop: real frame times, the window's events to the input, drawing each frame, until the
+    // user quits (closing the window). A minimised window is the application in the background.
+    void runWindow();
+
 private:
     void raise(const std::vector<Registry::Hook>& hooks);
+    // The shown control of a kind at a path; CommandError otherwise.
+    template <class T>
+    T& controlAt(const std::string& path, const char* kind);
+    // Presses it as a player would; false when the press did nothing (not interactable).
+    bool press(const std::string& path);
 
     Options options_;
     const Registry& registry_;
