@@ -44,7 +44,8 @@ BENCHMARK(BM_SerialiseProfile);
 void BM_SaveProfile(benchmark::State& state) {
     const PlayerUser p = fullProfile();
     StoreFile file;
-    auto prefs = state.range(0) ? eng::Prefs::openFile(file.dir / "prefs.sqlite") : eng::Prefs::openInMemory();
+    auto prefs =
+        state.range(0) ? eng::Prefs::openFile(file.dir / "prefs.sqlite") : eng::Prefs::openInMemory();
     for (auto _ : state) prefs->setString("DataPlayer", eng::writeJson(p));
     state.SetLabel(state.range(0) ? "file" : "memory");
 }

@@ -8,7 +8,9 @@
 #include "shell/GameEvent.h"
 
 namespace {
-eng::Log& log() { return eng::Engine::current().log; }
+eng::Log& log() {
+    return eng::Engine::current().log;
+}
 }  // namespace
 
 void ControlPlayerUser::awake() {

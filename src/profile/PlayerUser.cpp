@@ -12,7 +12,8 @@ bool inPack(const ResultPlaying& r, int packID) {
 void PlayerUser::AddResult(const ResultPlaying& p) {
     // LevelSelected, not p.mapID: replaying an old level never opens a new one.
     if (LevelSelected >= MaxLevelUnlockted) ++MaxLevelUnlockted;
-    auto it = std::find_if(listResult.begin(), listResult.end(), [&](const auto& r) { return r.mapID == p.mapID; });
+    auto it =
+        std::find_if(listResult.begin(), listResult.end(), [&](const auto& r) { return r.mapID == p.mapID; });
     if (it == listResult.end())
         listResult.push_back(p);
     else
@@ -37,8 +38,8 @@ int PlayerUser::GetTotalStartInpack(int packID) const {
 }
 
 bool PlayerUser::FinishPack(int packID) const {
-    return std::count_if(listResult.begin(), listResult.end(), [&](const auto& r) { return inPack(r, packID); }) ==
-           kLevelsPerPack;
+    return std::count_if(listResult.begin(), listResult.end(),
+                         [&](const auto& r) { return inPack(r, packID); }) == kLevelsPerPack;
 }
 
 int PlayerUser::GetAllStartArchieve() const {
@@ -59,7 +60,8 @@ void PlayerUser::MergeCloud(const PlayerUser& cloud, const std::function<void(in
         listResult = cloud.listResult;
         LevelSelected = cloud.LevelSelected;
     }
-    auto extend = [](std::vector<int>& local, const std::vector<int>& more, const std::function<void(int)>& tell) {
+    auto extend = [](std::vector<int>& local, const std::vector<int>& more,
+                     const std::function<void(int)>& tell) {
         for (int id : more) {
             if (std::find(local.begin(), local.end(), id) != local.end()) continue;
             local.push_back(id);

@@ -32,8 +32,8 @@ struct Statictic {
 
     bool operator==(const Statictic&) const = default;
 };
-ENG_JSON_RECORD(Statictic, gamePlayed, gameWon, winningStreak, bestMoves, bestTimes, bestScore, cumulativeScore,
-                totalScore, lastGamewinstreak)
+ENG_JSON_RECORD(Statictic, gamePlayed, gameWon, winningStreak, bestMoves, bestTimes, bestScore,
+                cumulativeScore, totalScore, lastGamewinstreak)
 
 // One won level.
 struct ResultPlaying {
@@ -80,9 +80,9 @@ struct PlayerUser {
     // keeps its best star count, and its first time and score.
     void AddResult(const ResultPlaying& p);
     bool CheckHaveResult(int mapID) const;
-    int GetStartByLevel(int level) const;         // 0 when the level was never won
-    int GetTotalStartInpack(int packID) const;    // stars over levels packID*60+1 .. packID*60+60
-    bool FinishPack(int packID) const;            // all 60 levels of the pack won
+    int GetStartByLevel(int level) const;       // 0 when the level was never won
+    int GetTotalStartInpack(int packID) const;  // stars over levels packID*60+1 .. packID*60+60
+    bool FinishPack(int packID) const;          // all 60 levels of the pack won
     int GetAllStartArchieve() const;
 
     void AddHint(int amount) { hintCount += amount; }
@@ -100,7 +100,8 @@ struct PlayerUser {
     void MergeCloud(const PlayerUser& cloud, const std::function<void(int)>& tileUnlocked,
                     const std::function<void(int)>& backgroundUnlocked);
 };
-ENG_JSON_RECORD(PlayerUser, PlayerName, PlayerID, avartarID, tilesID, backGroundID, languageCode, coint, hintCount,
-                shufflecount, undoCount, ads_inter_delay, Packselected, LevelSelected, MaxLevelUnlockted, listResult,
-                playerSetting, statictics, NextTimeOpenReward, listTileUnlock, listbackgroundUnlock,
-                timeCountDownLuckywheel, IsFinishTutorial, reviveMoneyCount, showadsTime)
+ENG_JSON_RECORD(PlayerUser, PlayerName, PlayerID, avartarID, tilesID, backGroundID, languageCode, coint,
+                hintCount, shufflecount, undoCount, ads_inter_delay, Packselected, LevelSelected,
+                MaxLevelUnlockted, listResult, playerSetting, statictics, NextTimeOpenReward, listTileUnlock,
+                listbackgroundUnlock, timeCountDownLuckywheel, IsFinishTutorial, reviveMoneyCount,
+                showadsTime)

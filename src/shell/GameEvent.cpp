@@ -9,7 +9,8 @@ ActionEvent::Handle ActionEvent::add(Handler handler) {
 }
 
 bool ActionEvent::remove(Handle handle) {
-    auto it = std::find_if(handlers_.begin(), handlers_.end(), [&](const Entry& e) { return e.handle == handle; });
+    auto it =
+        std::find_if(handlers_.begin(), handlers_.end(), [&](const Entry& e) { return e.handle == handle; });
     if (it == handlers_.end()) return false;
     handlers_.erase(it);
     return true;

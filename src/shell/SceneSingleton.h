@@ -34,8 +34,8 @@ public:
     // T's full name, as the compiler spells it ("GameEvent", "eng::Foo").
     static std::string TypeName() {
         int status = 0;
-        std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
-                                                    std::free);
+        std::unique_ptr<char, void (*)(void*)> name(
+            abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
         return status == 0 && name ? std::string(name.get()) : std::string(typeid(T).name());
     }
 

@@ -1,10 +1,9 @@
-#include "profile/ControlPlayerUser.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/storage/Prefs.h"
+#include "profile/ControlPlayerUser.h"
 #include "shell/GameEvent.h"
 
 namespace {
@@ -53,7 +52,8 @@ TEST_F(Owner, AStoredProfileIsLoaded) {
 }
 
 TEST_F(Owner, ADamagedProfileIsKeptAsABackupAndPlayStartsFromTheDefaults) {
-    for (const std::string damaged : {R"({"PlayerName":"Hoa","coint":12)", R"({"coint":"lots"})", "[]", "\x01garbage"}) {
+    for (const std::string damaged :
+         {R"({"PlayerName":"Hoa","coint":12)", R"({"coint":"lots"})", "[]", "\x01garbage"}) {
         e.log = eng::Log();
         e.log.setEcho(false);
         e.prefs->setString("DataPlayer", damaged);

@@ -1,5 +1,3 @@
-#include "shell/GameEvent.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/scene/Node.h"
+#include "shell/GameEvent.h"
 
 namespace {
 

@@ -1,12 +1,14 @@
-#include "profile/PlayerUser.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+#include "profile/PlayerUser.h"
+
 namespace {
 
-ResultPlaying won(int mapID, int star, float timePlay = 0, int score = 0) { return {mapID, star, timePlay, score}; }
+ResultPlaying won(int mapID, int star, float timePlay = 0, int score = 0) {
+    return {mapID, star, timePlay, score};
+}
 
 PlayerUser withResults(std::initializer_list<int> levels, int star = 1) {
     PlayerUser p;
@@ -21,15 +23,16 @@ PlayerUser withLevels(int from, int to, int star = 1) {
 }
 
 TEST(PlayerUser, TheDefaultProfileText) {
-    EXPECT_EQ(eng::writeJson(PlayerUser{}),
-              R"({"PlayerName":"","PlayerID":"","avartarID":0,"tilesID":1,"backGroundID":0,)"
-              R"("languageCode":"English","coint":100,"hintCount":99,"shufflecount":99,"undoCount":99,)"
-              R"("ads_inter_delay":100,"Packselected":0,"LevelSelected":1,"MaxLevelUnlockted":1,"listResult":[],)"
-              R"("playerSetting":{"fxVolume":0.5,"soundMusicVolum":0.5,"isMuteFx":false,"isMuteSound":false,)"
-              R"("isNoti":true},"statictics":{"gamePlayed":0,"gameWon":0,"winningStreak":0,"bestMoves":0,)"
-              R"("bestTimes":0.0,"bestScore":0,"cumulativeScore":0,"totalScore":0,"lastGamewinstreak":0},)"
-              R"("NextTimeOpenReward":0.0,"listTileUnlock":[],"listbackgroundUnlock":[],)"
-              R"("timeCountDownLuckywheel":0.0,"IsFinishTutorial":false,"reviveMoneyCount":1,"showadsTime":0})");
+    EXPECT_EQ(
+        eng::writeJson(PlayerUser{}),
+        R"({"PlayerName":"","PlayerID":"","avartarID":0,"tilesID":1,"backGroundID":0,)"
+        R"("languageCode":"English","coint":100,"hintCount":99,"shufflecount":99,"undoCount":99,)"
+        R"("ads_inter_delay":100,"Packselected":0,"LevelSelected":1,"MaxLevelUnlockted":1,"listResult":[],)"
+        R"("playerSetting":{"fxVolume":0.5,"soundMusicVolum":0.5,"isMuteFx":false,"isMuteSound":false,)"
+        R"("isNoti":true},"statictics":{"gamePlayed":0,"gameWon":0,"winningStreak":0,"bestMoves":0,)"
+        R"("bestTimes":0.0,"bestScore":0,"cumulativeScore":0,"totalScore":0,"lastGamewinstreak":0},)"
+        R"("NextTimeOpenReward":0.0,"listTileUnlock":[],"listbackgroundUnlock":[],)"
+        R"("timeCountDownLuckywheel":0.0,"IsFinishTutorial":false,"reviveMoneyCount":1,"showadsTime":0})");
 }
 
 TEST(PlayerUser, AFullProfileReadsBackEqual) {
@@ -113,9 +116,9 @@ TEST(PlayerUser, OnlyWinningTheHighestOpenLevelOpensTheNext) {
 TEST(PlayerUser, StarsAndPacksCountLevelsSixtyToAPack) {
     PlayerUser p = withResults({1, 60, 61, 120, 121}, 2);
     p.listResult[1].star = 3;
-    EXPECT_EQ(p.GetTotalStartInpack(0), 5);   // 1 and 60
-    EXPECT_EQ(p.GetTotalStartInpack(1), 4);   // 61 and 120
-    EXPECT_EQ(p.GetTotalStartInpack(2), 2);   // 121
+    EXPECT_EQ(p.GetTotalStartInpack(0), 5);  // 1 and 60
+    EXPECT_EQ(p.GetTotalStartInpack(1), 4);  // 61 and 120
+    EXPECT_EQ(p.GetTotalStartInpack(2), 2);  // 121
     EXPECT_EQ(p.GetTotalStartInpack(3), 0);
     EXPECT_EQ(p.GetAllStartArchieve(), 11);
     EXPECT_EQ(PlayerUser{}.GetAllStartArchieve(), 0);
@@ -130,15 +133,11 @@ TEST(PlayerUser, APackIsFinishedWithExactlySixtyResultsInItsRange) {
         bool finished;
     };
     const Case cases[] = {
-        {withLevels(1, 59), 0, false},
-        {withLevels(1, 60), 0, true},
+        {withLevels(1, 59), 0, false},  {withLevels(1, 60), 0, true},
         {withLevels(2, 61), 0, false},  // 61 belongs to pack 1
-        {withLevels(2, 61), 1, false},
-        {withLevels(61, 120), 1, true},
-        {withLevels(1, 120), 0, true},
-        {withLevels(1, 120), 1, true},
-        {withLevels(1, 120), 2, false},
-        {withLevels(541, 600, 0), 9, true},  // stars do not matter
+        {withLevels(2, 61), 1, false},  {withLevels(61, 120), 1, true},
+        {withLevels(1, 120), 0, true},  {withLevels(1, 120), 1, true},
+        {withLevels(1, 120), 2, false}, {withLevels(541, 600, 0), 9, true},  // stars do not matter
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.p.FinishPack(c.pack), c.finished)
@@ -186,8 +185,7 @@ TEST(PlayerUserMerge, CloudProgressIsTakenOnlyWhenAheadInOpenLevelAndResults) {
         bool taken;
     };
     const Case cases[] = {
-        {11, 10, 13, 12, true},
-        {11, 10, 13, 9, false},
+        {11, 10, 13, 12, true},  {11, 10, 13, 9, false},
         {11, 10, 11, 11, true},   // an equal open level is enough
         {11, 10, 13, 10, false},  // as many results is not
         {11, 10, 10, 12, false},

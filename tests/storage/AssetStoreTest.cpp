@@ -1,11 +1,10 @@
-#include "platform/storage/AssetStore.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "TempDir.h"
 #include "platform/core/Log.h"
+#include "platform/storage/AssetStore.h"
 
 namespace {
 
@@ -64,8 +63,13 @@ TEST_F(Assets, ExistsFindsAnyKindOfAsset) {
 
 TEST_F(Assets, PathsThatLeaveTheAssetFolderAreRefusedAndLogged) {
     const std::string escapes[] = {
-        "../secret", "mapdata/../../secret", "/etc/passwd", (dir / "secret").string(),
-        "..\\secret", "C:secret", "",
+        "../secret",
+        "mapdata/../../secret",
+        "/etc/passwd",
+        (dir / "secret").string(),
+        "..\\secret",
+        "C:secret",
+        "",
     };
     for (const auto& path : escapes) {
         log = eng::Log();

@@ -1,6 +1,6 @@
-#include "platform/culture/Culture.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/culture/Culture.h"
 
 namespace {
 
@@ -25,10 +25,10 @@ TEST(Iso8601, AcceptedForms) {
 }
 
 TEST(Iso8601, RefusedForms) {
-    for (const char* text : {"", "2024", "2024-3-01", "2023-02-29", "2024-13-01", "2024-04-31",
-                             "2024-03-01T24:00:00", "2024-03-01T10:60", "2024-03-01T10:00:60", "2024-03-01T10",
-                             "2024-03-01T10:00:00Z", "2024-03-01T10:00:00+07:00", "2024-03-01T10:00:00.",
-                             "2024-03-01x", "tomorrow"})
+    for (const char* text :
+         {"", "2024", "2024-3-01", "2023-02-29", "2024-13-01", "2024-04-31", "2024-03-01T24:00:00",
+          "2024-03-01T10:60", "2024-03-01T10:00:60", "2024-03-01T10", "2024-03-01T10:00:00Z",
+          "2024-03-01T10:00:00+07:00", "2024-03-01T10:00:00.", "2024-03-01x", "tomorrow"})
         EXPECT_EQ(eng::parseIso8601(text), std::nullopt) << text;
 }
 
@@ -41,22 +41,25 @@ TEST(Iso8601, FormatReadsBack) {
 
 TEST(DayOfYear, RunsFromOneTo366) {
     const std::pair<LocalTime, int> cases[] = {
-        {at(2023, 1, 1), 1},
-        {at(2023, 1, 1, 23, 59, 59, 999), 1},
-        {at(2023, 3, 1), 60},
-        {at(2024, 3, 1), 61},
-        {at(2023, 12, 31, 12), 365},
-        {at(2024, 12, 31, 23, 59, 59), 366},
+        {at(2023, 1, 1), 1},  {at(2023, 1, 1, 23, 59, 59, 999), 1}, {at(2023, 3, 1), 60},
+        {at(2024, 3, 1), 61}, {at(2023, 12, 31, 12), 365},          {at(2024, 12, 31, 23, 59, 59), 366},
     };
     for (const auto& [t, expected] : cases) EXPECT_EQ(eng::dayOfYear(t), expected) << eng::formatIso8601(t);
 }
 
 TEST(Culture, LanguageOfTheLocale) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
-        {"vi_VN.UTF-8", "Vietnamese", "vi"}, {"en_US.UTF-8", "English", "en"}, {"fr", "French", "fr"},
-        {"th_TH", "Thai", "th"},             {"ar_SA.UTF-8", "Arabic", "ar"},  {"de_DE@euro", "German", "de"},
-        {"", "English", "en"},               {"C", "English", "en"},           {"POSIX", "English", "en"},
-        {"C.UTF-8", "English", "en"},        {"ja_JP.UTF-8", "Unknown", "ja"},
+        {"vi_VN.UTF-8", "Vietnamese", "vi"},
+        {"en_US.UTF-8", "English", "en"},
+        {"fr", "French", "fr"},
+        {"th_TH", "Thai", "th"},
+        {"ar_SA.UTF-8", "Arabic", "ar"},
+        {"de_DE@euro", "German", "de"},
+        {"", "English", "en"},
+        {"C", "English", "en"},
+        {"POSIX", "English", "en"},
+        {"C.UTF-8", "English", "en"},
+        {"ja_JP.UTF-8", "Unknown", "ja"},
     };
     for (const auto& [locale, name, code] : cases) {
         auto l = eng::Culture::languageOfLocale(locale);

@@ -1,6 +1,6 @@
-#include "platform/storage/Json.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/storage/Json.h"
 
 namespace {
 
@@ -42,10 +42,11 @@ Tree sample() {
 }
 
 TEST(JsonRecord, MembersAreWrittenInDeclarationOrderWithShortFloats) {
-    EXPECT_EQ(eng::writeJson(sample()),
-              R"({"name":"oak","leaf":{"n":7,"f":0.1,"b":true,"s":"x"},)"
-              R"("leaves":[{"n":7,"f":0.25,"b":true,"s":"x"},{"n":1,"f":2.5,"b":false,"s":"y"}],)"
-              R"("ids":[3,1,2],"big":1099511627776,"count":4000000000,"ratio":0.3333333333333333,"shape":2})");
+    EXPECT_EQ(
+        eng::writeJson(sample()),
+        R"({"name":"oak","leaf":{"n":7,"f":0.1,"b":true,"s":"x"},)"
+        R"("leaves":[{"n":7,"f":0.25,"b":true,"s":"x"},{"n":1,"f":2.5,"b":false,"s":"y"}],)"
+        R"("ids":[3,1,2],"big":1099511627776,"count":4000000000,"ratio":0.3333333333333333,"shape":2})");
 }
 
 TEST(JsonRecord, WhatIsWrittenReadsBackEqual) {
@@ -72,7 +73,8 @@ TEST(JsonRecord, ReadingIsTolerantOfMissingUnknownAndNullMembers) {
         {R"({"leaf":{"n":9}})", leafOnly},
         {R"({"name":"elm","height":12,"branches":[{"n":"not ours"}]})", named},
         {R"({"name":null,"leaf":null})", Tree{}},
-        {R"({"ratio":3})", [] {
+        {R"({"ratio":3})",
+         [] {
              Tree t;
              t.ratio = 3;
              return t;
@@ -121,7 +123,8 @@ TEST(JsonRecord, WrongTypesAndBadTextAreJsonErrorsNamingTheMember) {
 }
 
 TEST(JsonRecord, TextThatIsNotJsonIsAJsonError) {
-    for (const char* text : {"", "not json", R"({"name":"oak")", R"({"name":"oak"}})", "{\"name\":\"\xff\"}"}) {
+    for (const char* text :
+         {"", "not json", R"({"name":"oak")", R"({"name":"oak"}})", "{\"name\":\"\xff\"}"}) {
         try {
             eng::readJson<Tree>(text);
             ADD_FAILURE() << "no error for " << text;

@@ -12,7 +12,9 @@ namespace {
 
 using eng::Prefs;
 
-std::string key(int i) { return "k" + std::to_string(i); }
+std::string key(int i) {
+    return "k" + std::to_string(i);
+}
 
 // Every third key holds a string long enough to span many database pages, so a torn write would show as
 // a value that is neither the old nor the new one. The new strings are longer than the old ones.
@@ -25,16 +27,26 @@ struct Values {
 
     void writeOld(Prefs& p, int i) const {
         switch (i % 3) {
-            case 0: p.setInt(key(i), i); break;
-            case 1: p.setFloat(key(i), i + 0.5); break;
-            default: p.setString(key(i), oldText(i));
+            case 0:
+                p.setInt(key(i), i);
+                break;
+            case 1:
+                p.setFloat(key(i), i + 0.5);
+                break;
+            default:
+                p.setString(key(i), oldText(i));
         }
     }
     void writeNew(Prefs& p, int i) const {
         switch (i % 3) {
-            case 0: p.setInt(key(i), 1'000'000 + i); break;
-            case 1: p.setFloat(key(i), -i - 0.25); break;
-            default: p.setString(key(i), newText(i));
+            case 0:
+                p.setInt(key(i), 1'000'000 + i);
+                break;
+            case 1:
+                p.setFloat(key(i), -i - 0.25);
+                break;
+            default:
+                p.setString(key(i), newText(i));
         }
     }
     // 1 = old value, 2 = new value, 0 = anything else.

@@ -1,5 +1,3 @@
-#include "platform/storage/Prefs.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +5,7 @@
 
 #include "TempDir.h"
 #include "platform/core/Log.h"
+#include "platform/storage/Prefs.h"
 
 namespace {
 

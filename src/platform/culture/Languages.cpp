@@ -7,11 +7,11 @@ namespace eng {
 namespace {
 
 constexpr std::array kLanguages{
-    Language{"English", "en"},    Language{"Vietnamese", "vi"}, Language{"French", "fr"},
-    Language{"German", "de"},     Language{"Spanish", "es"},    Language{"Portuguese", "pt"},
-    Language{"Italian", "it"},    Language{"Indonesian", "id"}, Language{"Dutch", "nl"},
-    Language{"Polish", "pl"},     Language{"Turkish", "tr"},    Language{"Malay", "ms"},
-    Language{"Swedish", "sv"},    Language{"Arabic", "ar"},     Language{"Thai", "th"},
+    Language{"English", "en"}, Language{"Vietnamese", "vi"}, Language{"French", "fr"},
+    Language{"German", "de"},  Language{"Spanish", "es"},    Language{"Portuguese", "pt"},
+    Language{"Italian", "it"}, Language{"Indonesian", "id"}, Language{"Dutch", "nl"},
+    Language{"Polish", "pl"},  Language{"Turkish", "tr"},    Language{"Malay", "ms"},
+    Language{"Swedish", "sv"}, Language{"Arabic", "ar"},     Language{"Thai", "th"},
 };
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -25,7 +25,9 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::span<const Language> knownLanguages() { return kLanguages; }
+std::span<const Language> knownLanguages() {
+    return kLanguages;
+}
 
 std::optional<Language> findLanguage(std::string_view nameOrCode) {
     for (const Language& l : kLanguages)

@@ -37,7 +37,8 @@ std::optional<LocalTime> parseIso8601(std::string_view text) {
     if (pos < text.size()) {
         if (text[pos] != 'T' && text[pos] != ' ') return std::nullopt;
         ++pos;
-        if (!number(text, pos, 2, h) || !expect(text, pos, ':') || !number(text, pos, 2, mi)) return std::nullopt;
+        if (!number(text, pos, 2, h) || !expect(text, pos, ':') || !number(text, pos, 2, mi))
+            return std::nullopt;
         if (pos < text.size()) {
             if (!expect(text, pos, ':') || !number(text, pos, 2, s)) return std::nullopt;
             if (pos < text.size()) {

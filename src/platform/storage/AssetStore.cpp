@@ -14,7 +14,8 @@ bool AssetStore::safe(std::string_view path) const {
               path.find(':') == std::string_view::npos && path.find('\0') == std::string_view::npos;
     for (const auto& part : std::filesystem::path(path))
         if (part == "..") ok = false;
-    if (!ok && log_) log_->error("asset path refused, it leaves the asset folder: \"" + std::string(path) + "\"");
+    if (!ok && log_)
+        log_->error("asset path refused, it leaves the asset folder: \"" + std::string(path) + "\"");
     return ok;
 }
 

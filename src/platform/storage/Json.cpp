@@ -22,15 +22,23 @@ double jsonFloat(float value) {
 
 std::string jsonKind(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::boolean: return "a boolean";
-        case Json::value_t::number_float: return "a fractional number";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::number_float:
+            return "a fractional number";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::null: return "null";
-        default: return "a binary value";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::null:
+            return "null";
+        default:
+            return "a binary value";
     }
 }
 

@@ -32,11 +32,11 @@ private:
 //     struct ResultPlaying { int mapID = 0; int star = 0; };
 //     ENG_JSON_RECORD(ResultPlaying, mapID, star)
 // Members may be bool, integers, enums (as their number), floats, std::string, records and vectors of these.
-#define ENG_JSON_RECORD(Type, ...)                                                 \
-    template <class EngSelf, class EngVisit>                                       \
-        requires std::is_same_v<std::remove_const_t<EngSelf>, Type>                \
-    void engJsonMembers(EngSelf& self, EngVisit&& visit) {                         \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENG_JSON_MEMBER_, __VA_ARGS__))   \
+#define ENG_JSON_RECORD(Type, ...)                                               \
+    template <class EngSelf, class EngVisit>                                     \
+    requires std::is_same_v<std::remove_const_t<EngSelf>, Type>                  \
+    void engJsonMembers(EngSelf& self, EngVisit&& visit) {                       \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENG_JSON_MEMBER_, __VA_ARGS__)) \
     }
 #define ENG_JSON_MEMBER_(member) visit(#member, self.member);
 
@@ -48,7 +48,9 @@ struct AnyMember {
 }  // namespace detail
 
 template <class T>
-concept JsonRecord = requires(T& t) { engJsonMembers(t, detail::AnyMember{}); };
+concept JsonRecord = requires(T& t) {
+    engJsonMembers(t, detail::AnyMember{});
+};
 
 // Parses text; throws JsonError when it is not JSON.
 Json parseJson(std::string_view text);
@@ -85,6 +87,12 @@ Json toJsonValue(const T& v) {
     }
 }
 
+// The error of a part, seen from its whole: "leaves" + "[1].s", "leaf" + "n" -> "leaf.n".
+inline JsonError within(std::string whole, const JsonError& e) {
+    if (!e.path().empty() && e.path()[0] != '[') whole += '.';
+    return JsonError(whole + e.path(), e.problem());
+}
+
 [[noreturn]] inline void wrongKind(const char* expected, const Json& j) {
     throw JsonError("", std::string("expected ") + expected + ", got " + jsonKind(j));
 }
@@ -101,9 +109,7 @@ void fromJsonValue(const Json& j, T& out) {
             try {
                 fromJsonValue(*it, member);
             } catch (const JsonError& e) {
-                throw JsonError(std::string(name) + (e.path().empty() || e.path()[0] == '[' ? "" : ".") +
-                                    e.path(),
-                                e.problem());
+                throw within(name, e);
             }
         });
     } else if constexpr (IsVector<T>::value) {
@@ -114,8 +120,7 @@ void fromJsonValue(const Json& j, T& out) {
             try {
                 fromJsonValue(j[i], items.emplace_back());
             } catch (const JsonError& e) {
-                std::string sep = e.path().empty() || e.path()[0] == '[' ? "" : ".";
-                throw JsonError("[" + std::to_string(i) + "]" + sep + e.path(), e.problem());
+                throw within("[" + std::to_string(i) + "]", e);
             }
         }
         out = std::move(items);
@@ -130,7 +135,8 @@ void fromJsonValue(const Json& j, T& out) {
         using L = std::numeric_limits<T>;
         if (j.is_number_unsigned()) {
             auto u = j.get<std::uint64_t>();
-            if (u > static_cast<std::make_unsigned_t<T>>(L::max())) throw JsonError("", "integer out of range");
+            if (u > static_cast<std::make_unsigned_t<T>>(L::max()))
+                throw JsonError("", "integer out of range");
             out = static_cast<T>(u);
         } else if (j.is_number_integer()) {
             auto i = j.get<std::int64_t>();

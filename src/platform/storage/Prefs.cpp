@@ -51,7 +51,9 @@ std::unique_ptr<Prefs> Prefs::openFile(const std::filesystem::path& file, Log* l
     return open(file.string(), false, log);
 }
 
-std::unique_ptr<Prefs> Prefs::openInMemory(Log* log) { return open(":memory:", true, log); }
+std::unique_ptr<Prefs> Prefs::openInMemory(Log* log) {
+    return open(":memory:", true, log);
+}
 
 std::unique_ptr<Prefs> Prefs::open(const std::string& name, bool inMemory, Log* log) {
     sqlite3* db = nullptr;
@@ -66,16 +68,20 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& name, bool inMemory, Log* 
     sqlite3_busy_timeout(db, 2000);
     if (!inMemory) {
         // Write-ahead journal: a commit is one append to the journal, so a kill at any point leaves the
-        // last committed value. FULL syncs the journal at every commit, so a commit also outlives a power cut.
-        // A file system without shared memory refuses WAL; the rollback journal keeps the same guarantee.
-        if (journalMode(db, "PRAGMA journal_mode=WAL") != "wal") journalMode(db, "PRAGMA journal_mode=DELETE");
+        // last committed value. FULL syncs the journal at every commit, so a commit also outlives a power
+        // cut. A file system without shared memory refuses WAL; the rollback journal keeps the same
+        // guarantee.
+        if (journalMode(db, "PRAGMA journal_mode=WAL") != "wal")
+            journalMode(db, "PRAGMA journal_mode=DELETE");
         exec(db, "PRAGMA synchronous=FULL");
     }
-    exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
+    exec(db,
+         "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
     prefs->selectStmt_ = prepare(db, "SELECT value FROM prefs WHERE key = ?1 AND kind = ?2");
-    prefs->upsertStmt_ = prepare(db,
-                                 "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-                                 "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+    prefs->upsertStmt_ =
+        prepare(db,
+                "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
     prefs->deleteStmt_ = prepare(db, "DELETE FROM prefs WHERE key = ?1");
     prefs->hasStmt_ = prepare(db, "SELECT 1 FROM prefs WHERE key = ?1");
     prefs->allStmt_ = prepare(db, "SELECT key, kind, value FROM prefs ORDER BY key");
@@ -140,8 +146,12 @@ bool Prefs::write(std::string_view key, Kind kind, const Value& value) {
     return false;
 }
 
-bool Prefs::setInt(std::string_view key, std::int64_t value) { return write(key, kInt, value); }
-bool Prefs::setFloat(std::string_view key, double value) { return write(key, kFloat, value); }
+bool Prefs::setInt(std::string_view key, std::int64_t value) {
+    return write(key, kInt, value);
+}
+bool Prefs::setFloat(std::string_view key, double value) {
+    return write(key, kFloat, value);
+}
 bool Prefs::setString(std::string_view key, std::string_view value) {
     return write(key, kString, std::string(value));
 }
@@ -170,11 +180,16 @@ std::vector<Prefs::Entry> Prefs::entries() const {
         const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(allStmt_, 0));
         Entry e{std::string(k, static_cast<std::size_t>(sqlite3_column_bytes(allStmt_, 0))), {}};
         switch (sqlite3_column_int(allStmt_, 1)) {
-            case kInt: e.value = static_cast<std::int64_t>(sqlite3_column_int64(allStmt_, 2)); break;
-            case kFloat: e.value = sqlite3_column_double(allStmt_, 2); break;
+            case kInt:
+                e.value = static_cast<std::int64_t>(sqlite3_column_int64(allStmt_, 2));
+                break;
+            case kFloat:
+                e.value = sqlite3_column_double(allStmt_, 2);
+                break;
             default: {
                 const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(allStmt_, 2));
-                e.value = std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(allStmt_, 2)));
+                e.value =
+                    std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(allStmt_, 2)));
             }
         }
         out.push_back(std::move(e));
