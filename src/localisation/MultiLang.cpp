@@ -6,6 +6,7 @@
 #include "platform/culture/Culture.h"
 #include "platform/storage/AssetStore.h"
 #include "platform/storage/Prefs.h"
+#include "profile/ControlPlayerUser.h"
 
 namespace {
 
@@ -25,9 +26,13 @@ std::string loadFont(const std::string& path) {
     return path;
 }
 
-// The profile's language; the profile owner is not in the tree yet, so its default stands in.
-std::string profileLanguage() { return "English"; }
-void storeProfileLanguage(const std::string& code) { log().info("languageCode " + code + " (no profile owner yet)"); }
+// The profile's language (the default profile's before the owner exists, as in tests of the store alone).
+std::string profileLanguage() {
+    return ControlPlayerUser::Instance ? ControlPlayerUser::Instance->player.languageCode : PlayerUser{}.languageCode;
+}
+void storeProfileLanguage(const std::string& code) {
+    if (ControlPlayerUser::Instance) ControlPlayerUser::Instance->player.languageCode = code;
+}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "localisation/LangFixture.h"
+#include "profile/ControlPlayerUser.h"
 
 namespace {
 
@@ -47,6 +48,26 @@ TEST_F(Store, FirstStartPicksTheDeviceLanguageOrElseTheFirstOne) {
         EXPECT_EQ(engine.prefs->getInt("SetupFirstTime", -1), 1);
         EXPECT_EQ(MultiLang::GetString("Title", "x"), c.expected == 0 ? "A" : "B");
     }
+}
+
+TEST_F(Store, TheChoiceIsStoredInTheProfileAndWinsOverTheDeviceLater) {
+    writeLanguageFile(languageFile({"English", "Vietnamese"}, {{"Title", {"Settings", "Cài đặt"}}}));
+    engine.culture->setLanguage("Vietnamese");
+    eng::Node* scene = engine.scenes.createScene("First");
+    auto* owner = scene->createChild("ControlPlayerUser")->add<ControlPlayerUser>();  // its start-up runs Init
+    EXPECT_EQ(owner->player.languageCode, "Vietnamese");
+    EXPECT_EQ(engine.prefs->getInt("SetupFirstTime", -1), 1);
+
+    engine.culture->setLanguage("English");
+    test::resetMultiLang();
+    MultiLang::Init();
+    EXPECT_EQ(MultiLang::GetString("Title", "d"), "Cài đặt") << "the stored choice, not the device";
+
+    owner->player.languageCode = "Klingon";  // a language the file no longer has
+    test::resetMultiLang();
+    MultiLang::Init();
+    EXPECT_EQ(MultiLang::IdLanguageCurrent, 0);
+    EXPECT_EQ(owner->player.languageCode, "Klingon") << "an unknown code changes nothing";
 }
 
 TEST_F(Store, TextsWithValues) {

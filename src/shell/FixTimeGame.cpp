@@ -1,0 +1,8 @@
+#include "shell/FixTimeGame.h"
+
+#include "shell/Helper.h"
+
+void FixTimeGame::awake() {
+    Helper::InitArabicCalendarCrashFix();
+    Helper::InitThaiCalendarCrashFix();
+}
