@@ -5,10 +5,17 @@ root="$(cd "$(dirname "$0")" && pwd)"
 "$root/scripts/setup.sh" release
 bin="$root/build/release/larkspire"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec "$bin" --size 540x960 "$@"
+  status=0
+  "$bin" --size 540x960 "$@" || status=$?
+  # Exit code 3: the display is there but no window could be opened on it.
+  [ "$status" -eq 3 ] || exit "$status"
+  echo "No window could be opened on this display: running the headless demonstration instead."
+else
+  echo "No display found (DISPLAY is not set): running the headless demonstration instead."
 fi
 out="$root/build/demo"
 mkdir -p "$out"
-echo "No display found (DISPLAY is not set): running the headless demonstration instead."
+# The script's screenshot and dump paths are relative to the current folder.
+cd "$out"
 "$bin" --headless --data-dir "$out/data" --script "$root/scripts/demo.script" "$@"
-echo "Demonstration screenshot written to $out/demo.png"
+echo "Demonstration screenshot written to $out/demo.png (state dump: $out/demo.json)"

@@ -22,8 +22,8 @@ struct DataDir {
 };
 
 app::Options headlessOptions(const app::Registry& registry, const DataDir& dir) {
-    auto o = app::parseOptions({"--seed", "1", "--clock", "2024-01-01T09:00:00", "--data-dir", dir.path.string()},
-                               registry);
+    auto o = app::parseOptions(
+        {"--seed", "1", "--clock", "2024-01-01T09:00:00", "--data-dir", dir.path.string()}, registry);
     o.headless = true;
     return o;
 }

@@ -70,7 +70,8 @@ int runApp(int argc, char** argv, const Registry& registry) {
         Driver driver(options, registry);
         driver.runWindow();
     } catch (const WindowError& e) {
-        return fail(std::string(e.what()) + " (no display? try ./play.sh, which falls back to --headless)", 3);
+        return fail(std::string(e.what()) + " (no display? try ./play.sh, which falls back to --headless)",
+                    3);
     } catch (const StartError& e) {
         return fail(e.what(), 1);
     }

@@ -14,8 +14,9 @@ namespace app {
 namespace {
 
 std::string checkIso(const ScriptLine& l) {
-    return eng::parseIso8601(l.text(0)) ? ""
-                                        : "'" + l.text(0) + "' is not a local date and time like 2024-03-01T09:30:00";
+    return eng::parseIso8601(l.text(0))
+               ? ""
+               : "'" + l.text(0) + "' is not a local date and time like 2024-03-01T09:30:00";
 }
 
 // The input's name of a key ("escape", "return", "f1"), whatever the case it was written in; empty when
@@ -32,7 +33,9 @@ std::string checkKey(const ScriptLine& l) {
     return keyName(l.text(0)).empty() ? "unknown key '" + l.text(0) + "'" : "";
 }
 
-std::string checkIndex(const ScriptLine& l) { return l.integer(1) < 0 ? "an index starts at 0" : ""; }
+std::string checkIndex(const ScriptLine& l) {
+    return l.integer(1) < 0 ? "an index starts at 0" : "";
+}
 
 }  // namespace
 
@@ -43,22 +46,48 @@ std::vector<CommandSpec> builtinCommands() {
         {"wait", "wait SECONDS", {A::NonNegative}, [](Driver& d, L l) { d.wait(l.number(0)); }},
         {"frames", "frames N", {A::Count}, [](Driver& d, L l) { d.frames(l.integer(0)); }},
         {"click", "click PATH", {A::Word}, [](Driver& d, L l) { d.click(l.text(0)); }},
-        {"tap", "tap X Y", {A::Number, A::Number},
-         [](Driver& d, L l) { d.tap({static_cast<float>(l.number(0)), static_cast<float>(l.number(1))}); }},
+        {"tap",
+         "tap X Y",
+         {A::Number, A::Number},
+         [](Driver& d, L l) {
+             d.tap({static_cast<float>(l.number(0)), static_cast<float>(l.number(1))});
+         }},
         {"key", "key NAME", {A::Word}, [](Driver& d, L l) { d.key(keyName(l.text(0))); }, checkKey},
-        {"text", "text PATH STRING", {A::Word, A::Rest}, [](Driver& d, L l) { d.typeText(l.text(0), l.text(1)); }},
-        {"slider", "slider PATH VALUE", {A::Word, A::Number},
+        {"text",
+         "text PATH STRING",
+         {A::Word, A::Rest},
+         [](Driver& d, L l) { d.typeText(l.text(0), l.text(1)); }},
+        {"slider",
+         "slider PATH VALUE",
+         {A::Word, A::Number},
          [](Driver& d, L l) { d.setSlider(l.text(0), static_cast<float>(l.number(1))); }},
-        {"toggle", "toggle PATH on|off", {A::Word, A::OnOff}, [](Driver& d, L l) { d.setToggle(l.text(0), l.on(1)); }},
-        {"dropdown", "dropdown PATH INDEX", {A::Word, A::Integer},
-         [](Driver& d, L l) { d.chooseDropdown(l.text(0), static_cast<int>(l.integer(1))); }, checkIndex},
-        {"pinch", "pinch DELTA", {A::Number}, [](Driver& d, L l) { d.pinch(static_cast<float>(l.number(0))); }},
-        {"wheel", "wheel AMOUNT", {A::Number}, [](Driver& d, L l) { d.wheel(static_cast<float>(l.number(0))); }},
+        {"toggle",
+         "toggle PATH on|off",
+         {A::Word, A::OnOff},
+         [](Driver& d, L l) { d.setToggle(l.text(0), l.on(1)); }},
+        {"dropdown",
+         "dropdown PATH INDEX",
+         {A::Word, A::Integer},
+         [](Driver& d, L l) { d.chooseDropdown(l.text(0), static_cast<int>(l.integer(1))); },
+         checkIndex},
+        {"pinch",
+         "pinch DELTA",
+         {A::Number},
+         [](Driver& d, L l) { d.pinch(static_cast<float>(l.number(0))); }},
+        {"wheel",
+         "wheel AMOUNT",
+         {A::Number},
+         [](Driver& d, L l) { d.wheel(static_cast<float>(l.number(0))); }},
         {"background", "background", {}, [](Driver& d, L) { d.background(); }},
         {"foreground", "foreground", {}, [](Driver& d, L) { d.foreground(); }},
-        {"setclock", "setclock ISO-8601", {A::Word},
-         [](Driver& d, L l) { d.engine().culture->setClock(*eng::parseIso8601(l.text(0))); }, checkIso},
-        {"advanceclock", "advanceclock SECONDS", {A::Number},
+        {"setclock",
+         "setclock ISO-8601",
+         {A::Word},
+         [](Driver& d, L l) { d.engine().culture->setClock(*eng::parseIso8601(l.text(0))); },
+         checkIso},
+        {"advanceclock",
+         "advanceclock SECONDS",
+         {A::Number},
          [](Driver& d, L l) { d.engine().culture->advanceClock(l.number(0)); }},
         {"screenshot", "screenshot FILE", {A::Word}, [](Driver& d, L l) { d.screenshot(l.text(0)); }},
         {"dump", "dump FILE", {A::Word}, [](Driver& d, L l) { d.writeDump(l.text(0)); }},

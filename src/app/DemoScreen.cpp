@@ -5,6 +5,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Build.h"
 
 namespace app {
@@ -33,18 +34,36 @@ void DemoScreen::build(eng::Node& scene) {
 
     eng::Node& root = *eng::ui::canvas(scene, "Canvas")->node();
     auto* screen = root.add<DemoScreen>();
+    screen->bird_ = bird->node();
     eng::ui::label(root, "Title", eng::Layout::top(200, 120), "Larkspire", 110);
-    eng::ui::label(root, "Caption", eng::Layout::centred({900, 120}, {0, 420}), "Press the button", 56);
-    eng::ui::button(root, "Button", eng::Layout::bottom(180, 260), "Spin", [screen] { screen->spin(); });
+    screen->caption_ =
+        eng::ui::label(root, "Caption", eng::Layout::centred({900, 120}, {0, 420}), "Press the button", 56)
+            ->node();
+    eng::ui::button(root, "Button", eng::Layout::at({0.5f, 1}, {600, 180}, {0, -260}), "Spin",
+                    [screen] { screen->spin(); });
 }
 
 void DemoScreen::spin() {
     ++spins_;
-    if (auto* caption = node()->find("Caption"); caption && caption->get<eng::Label>())
-        caption->get<eng::Label>()->text = "Spins: " + std::to_string(spins_);
+    if (caption_) caption_->get<eng::Label>()->text = "Spins: " + std::to_string(spins_);
+    eng::Node* bird = bird_.get();
+    if (!bird) return;
+    auto& tweens = eng::tweens();
+    tweens.kill(bird, true);
+    tweens.rotate(*bird, 360, kSpinSeconds).relative().ease(eng::Ease::InOutQuart);
+    tweens.sequence()
+        .append(tweens.scale(*bird, 1.3f, kSpinSeconds / 2).ease(eng::Ease::OutQuad))
+        .append(tweens.scale(*bird, 1.0f, kSpinSeconds / 2).ease(eng::Ease::OutBounce));
 }
 
-nlohmann::ordered_json DemoScreen::state() const { return {{"spins", spins_}}; }
+nlohmann::ordered_json DemoScreen::state() const {
+    nlohmann::ordered_json j = {{"spins", spins_}};
+    if (const eng::Node* bird = bird_.get())
+        j["emoji"] = {{"rotation", bird->localRotation()},
+                      {"scale", bird->localScale().x},
+                      {"tweening", eng::tweens().isTweening(bird)}};
+    return j;
+}
 
 void installDemo(Registry& registry) {
     registry.addScene(DemoScreen::kScene, DemoScreen::build);

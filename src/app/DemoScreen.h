@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/Behaviour.h"
+#include "platform/ui/Controls.h"
 
 namespace eng {
 class Label;
@@ -18,14 +19,19 @@ public:
     static constexpr const char* kScene = "Demo";
     static constexpr const char* kEmoji = "\xF0\x9F\x90\xA6";  // a bird, for the lark
 
-    // The button's action: one more spin of the bird, told on the label.
+    static constexpr double kSpinSeconds = 1.0;
+
+    // The button's action: the bird turns once round and bounces; the label counts the spins. A press
+    // during a spin finishes it at once and starts the next.
     void spin();
     int spins() const { return spins_; }
+    // {"spins", "emoji": {"rotation", "scale", "tweening"}}
     nlohmann::ordered_json state() const;
 
     static void build(eng::Node& scene);
 
 private:
+    eng::NodeRef bird_, caption_;
     int spins_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "app/Driver.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,15 +9,15 @@
 #include <cstdio>
 #include <fstream>
 
-#include <SDL.h>
-
 #include "app/Commands.h"
+#include "platform/audio/Audio.h"
 #include "platform/culture/Culture.h"
 #include "platform/input/Input.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/AssetStore.h"
 #include "platform/storage/Prefs.h"
+#include "platform/tween/Tween.h"
 
 namespace app {
 
@@ -27,7 +28,7 @@ namespace {
 // The dump's members in the order the design lists them; members the game adds under other names follow.
 constexpr std::array<std::string_view, 11> kDumpOrder = {
     "time", "frame", "screen", "panels", "profile", "prefs", "game", "audio", "analytics", "ads", "log"};
-constexpr std::array<std::string_view, 4> kOwnMembers = {"time", "frame", "prefs", "log"};
+constexpr std::array<std::string_view, 5> kOwnMembers = {"time", "frame", "prefs", "audio", "log"};
 
 void writePref(eng::Prefs& prefs, const PrefSetting& p) {
     std::visit(
@@ -87,12 +88,15 @@ Driver::Driver(Options options, const Registry& registry)
         engine_.renderer = eng::makeSdlOffscreenRenderer(options_.size.w, options_.size.h, &log);
     } else {
         std::string error;
-        engine_.renderer = eng::makeSdlWindowRenderer(options_.size.w, options_.size.h, "Larkspire", &error, &log);
+        engine_.renderer =
+            eng::makeSdlWindowRenderer(options_.size.w, options_.size.h, "Larkspire", &error, &log);
         if (!engine_.renderer) throw WindowError("cannot open a window: " + error);
         engine_.drawPhase = [this] { engine_.renderer->render(engine_.scenes); };
     }
     engine_.input = std::make_shared<eng::Input>();
     engine_.inputPhase = [this] { engine_.input->dispatch(); };
+    eng::installTweens(engine_);
+    eng::installAudio(engine_, !options_.headless);
 
     for (const auto& [name, builder] : registry_.scenes()) engine_.scenes.registerScene(name, builder);
     for (const auto& name : registry_.startScenes())
@@ -119,8 +123,8 @@ eng::Node& Driver::node(const std::string& path) {
 void Driver::tap(eng::Vec2 p) {
     const eng::Vec2 canvas = eng::canvasSize();
     if (p.x < 0 || p.y < 0 || p.x >= canvas.x || p.y >= canvas.y)
-        throw CommandError("the point " + std::to_string(p.x) + " " + std::to_string(p.y) + " is outside the " +
-                           std::to_string(static_cast<int>(canvas.x)) + "x" +
+        throw CommandError("the point " + std::to_string(p.x) + " " + std::to_string(p.y) +
+                           " is outside the " + std::to_string(static_cast<int>(canvas.x)) + "x" +
                            std::to_string(static_cast<int>(canvas.y)) + " canvas");
     engine_.input->queueTap(p);
     frames(1);
@@ -157,7 +161,9 @@ T& Driver::controlAt(const std::string& path, const char* kind) {
     return *control;
 }
 
-bool Driver::press(const std::string& path) { return click(path) == eng::PressResult::Pressed; }
+bool Driver::press(const std::string& path) {
+    return click(path) == eng::PressResult::Pressed;
+}
 
 void Driver::typeText(const std::string& path, const std::string& text) {
     auto& field = controlAt<eng::TextField>(path, "text field");
@@ -235,6 +241,8 @@ nlohmann::ordered_json Driver::dump() {
             auto& prefs = j["prefs"] = nlohmann::ordered_json::object();
             for (const auto& e : engine_.prefs->entries())
                 std::visit([&](const auto& v) { prefs[e.key] = v; }, e.value);
+        } else if (name == "audio") {
+            j["audio"] = engine_.audio->dumpJson();
         } else if (name == "log") {
             auto& lines = j["log"] = nlohmann::ordered_json::array();
             for (const auto& l : engine_.log.lines()) lines.push_back(l);
@@ -286,6 +294,39 @@ void Driver::run(const std::vector<ScriptLine>& script) {
 
 void Driver::runScript(std::string_view text) {
     run(parseScript(text, commands_));
+}
+
+void Driver::runWindow() {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!over_) {
+        SDL_Event e;
+        // In the background the game stands still, as on a phone; the loop only waits for the window.
+        const bool waited = background_ && SDL_WaitEventTimeout(&e, 100);
+        for (bool have = waited || SDL_PollEvent(&e); have && !over_; have = SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT)
+                quit();
+            else if (e.type == SDL_APP_WILLENTERBACKGROUND)
+                background();
+            else if (e.type == SDL_APP_DIDENTERFOREGROUND)
+                foreground();
+            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                background();
+            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED)
+                foreground();
+            else
+                engine_.input->handleSdlEvent(e);
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // A stall (a dragged window, a breakpoint) is one long frame, not a leap in game time.
+        const double elapsed = std::min(static_cast<double>(now - last) / frequency, 0.1);
+        last = now;
+        if (over_ || background_) continue;
+        engine_.step(elapsed);
+        // Presenting waits for the display's refresh; without vsync, keep to about 60 frames a second.
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
+    }
 }
 
 }  // namespace app

@@ -84,7 +84,7 @@ public:
     // Whether quit or kill has ended the run.
     bool over() const { return over_; }
 
-    // The state dump: time, frame, the registered members, prefs and log, in the documented order.
+    // The state dump: time, frame, prefs, audio and log, and the registered members, in the design's order.
     nlohmann::ordered_json dump();
     void writeDump(const std::filesystem::path& file);
 
