@@ -71,15 +71,16 @@ public:
     // element there still takes it. Nothing when the sprite is hidden, has no tap area or no camera draws it.
     TapResult tapSprite(Sprite& sprite);
 
-    // The text field that receives typed text, if one is focused.
+    // The text field that receives typed text, if one is focused; focusing another ends the former's edit.
     TextField* focusedField() const;
+    void focus(TextField* field);
 
 private:
     struct Event {
-        enum class Kind { Tap, Down, Move, Up, Key, Wheel, Pinch, Text } kind;
-        Vec2 point;
+        enum class Kind { Tap, Down, Move, Up, Key, KeyUp, Wheel, Pinch, Text } kind;
+        Vec2 point{};
         float amount = 0;
-        std::string text;
+        std::string text{};
     };
     void handle(const Event& e);
     void pressKey(const std::string& name);
@@ -87,7 +88,6 @@ private:
     void pointerMove(Vec2 p);
     void pointerUp(Vec2 p);
     TapResult routeToWorld(Vec2 canvasPoint);
-    void focus(TextField* field);
     Vec2 windowToCanvas(float x, float y) const;
 
     std::vector<Event> queue_;

@@ -143,10 +143,12 @@ public:
 protected:
     void onEnable() override { refreshCaption(); }
     void onDisable() override { hide(); }
+    void onDestroy() override { hide(); }
 
 private:
     void refreshCaption();
     int value_ = 0;
+    NodeRef list_;  // the open list: the last child of the canvas, so it draws over everything
 };
 
 // An editable text. A press focuses it: typed text goes in (see Input) until Enter, a tap elsewhere or

@@ -44,17 +44,19 @@ public:
         std::vector<Piece> pieces;
         Vec2 size;  // pixels
     };
-    // Lays the text out at a pixel size, wrapping at wrapWidth pixels (<= 0: no wrap).
-    Lines layout(int pixelSize, float wrapWidth) const;
+    // Lays the text out at a pixel size in a box `boxWidth` pixels wide: lines wrap at the box (with
+    // wordWrap) and align in it; with boxWidth <= 0 nothing wraps and lines align on the widest.
+    Lines layout(int pixelSize, float boxWidth) const;
 
 private:
     const std::string& fontFor(bool boldRun) const;
     struct Cache {
         std::string text;
         int pixelSize = 0;
-        float wrap = 0;
+        float box = 0;
         int visible = -1;
         bool rich = true, bold = false, wrapOn = true;
+        HAlign align = HAlign::Center;
         std::string font;
         Color color;
         float spacing = 1;

@@ -1,0 +1,281 @@
+#include "platform/input/Input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/Node.h"
+#include "platform/ui/Raycast.h"
+
+namespace eng {
+
+namespace {
+
+// A finger that moves farther than this (canvas units) between down and up is a swipe, not a tap.
+constexpr float kTapSlop = 40;
+
+std::string keyName(const SDL_Keysym& k) {
+    if (k.scancode == SDL_SCANCODE_AC_BACK) return "escape";
+    std::string name = SDL_GetKeyName(k.sym);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+float distance(Vec2 a, Vec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+SceneManager* scenes() {
+    Engine* e = Engine::instance();
+    return e ? &e->scenes : nullptr;
+}
+
+}  // namespace
+
+void Input::queueTap(Vec2 p) {
+    queue_.push_back({Event::Kind::Tap, p});
+}
+void Input::queueKey(std::string name) {
+    queue_.push_back({Event::Kind::Key, {}, 0, std::move(name)});
+}
+void Input::queueWheel(float amount) {
+    queue_.push_back({Event::Kind::Wheel, {}, amount});
+}
+void Input::queuePinch(float delta) {
+    queue_.push_back({Event::Kind::Pinch, {}, delta});
+}
+
+Vec2 Input::windowToCanvas(float x, float y) const {
+    return Vec2{x, y} * (1 / canvasScale());
+}
+
+void Input::handleSdlEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                queue_.push_back({Event::Kind::Down, windowToCanvas(static_cast<float>(e.button.x),
+                                                                    static_cast<float>(e.button.y))});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.state & SDL_BUTTON_LMASK)
+                queue_.push_back({Event::Kind::Move, windowToCanvas(static_cast<float>(e.motion.x),
+                                                                    static_cast<float>(e.motion.y))});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                queue_.push_back({Event::Kind::Up, windowToCanvas(static_cast<float>(e.button.x),
+                                                                  static_cast<float>(e.button.y))});
+            break;
+        case SDL_MOUSEWHEEL:
+            queueWheel(e.wheel.preciseY);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Taps come through the mouse events SDL makes of the first finger; fingers only make the pinch.
+            const Vec2 screen = screenSize();
+            const Vec2 px{e.tfinger.x * screen.x, e.tfinger.y * screen.y};
+            const long long id = static_cast<long long>(e.tfinger.fingerId);
+            auto it =
+                std::find_if(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; });
+            if (e.type == SDL_FINGERUP) {
+                if (it != fingers_.end()) fingers_.erase(it);
+                lastSpread_ = -1;
+                break;
+            }
+            if (it == fingers_.end()) {
+                fingers_.push_back({id, px});
+                lastSpread_ = -1;
+            } else {
+                it->pixel = px;
+            }
+            if (fingers_.size() == 2) {
+                const float spread = distance(fingers_[0].pixel, fingers_[1].pixel);
+                if (lastSpread_ >= 0 && spread != lastSpread_) queuePinch(spread - lastSpread_);
+                lastSpread_ = spread;
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) queueKey(keyName(e.key.keysym));
+            break;
+        case SDL_KEYUP:
+            queue_.push_back({Event::Kind::KeyUp, {}, 0, keyName(e.key.keysym)});
+            break;
+        case SDL_TEXTINPUT:
+            queue_.push_back({Event::Kind::Text, {}, 0, e.text.text});
+            break;
+        default:
+            break;
+    }
+}
+
+void Input::dispatch() {
+    down_.clear();
+    wheel_ = 0;
+    pinch_ = 0;
+    std::vector<Event> events;
+    events.swap(queue_);
+    for (const Event& e : events) handle(e);
+}
+
+void Input::handle(const Event& e) {
+    switch (e.kind) {
+        case Event::Kind::Tap:
+            tapCanvasPoint(e.point);
+            break;
+        case Event::Kind::Down:
+            pointerDown(e.point);
+            break;
+        case Event::Kind::Move:
+            pointerMove(e.point);
+            break;
+        case Event::Kind::Up:
+            pointerUp(e.point);
+            break;
+        case Event::Kind::Key:
+            pressKey(e.text);
+            break;
+        case Event::Kind::KeyUp:
+            held_.erase(e.text);
+            break;
+        case Event::Kind::Wheel:
+            wheel_ += e.amount;
+            break;
+        case Event::Kind::Pinch:
+            pinch_ += e.amount;
+            break;
+        case Event::Kind::Text:
+            if (TextField* f = focusedField()) f->type(e.text);
+            break;
+    }
+}
+
+void Input::pressKey(const std::string& name) {
+    // While a text field is being edited the keys are its own.
+    if (TextField* f = focusedField()) {
+        if (name == "backspace") f->backspace();
+        if (name == "return" || name == "keypad enter" || name == "escape") {
+            focused_ = NodeRef{};
+            f->endEdit();
+        }
+        return;
+    }
+    down_.insert(name);
+    held_.insert(name);
+    if (name == "escape") onBack.invoke();
+}
+
+bool Input::keyPressed(std::string_view name) const {
+    return down_.find(name) != down_.end();
+}
+bool Input::keyHeld(std::string_view name) const {
+    return held_.find(name) != held_.end();
+}
+
+TextField* Input::focusedField() const {
+    Node* n = focused_.get();
+    if (!n || !n->activeInHierarchy()) return nullptr;
+    auto* f = n->get<TextField>();
+    return f && f->focused() ? f : nullptr;
+}
+
+void Input::focus(TextField* field) {
+    TextField* old = focusedField();
+    if (old == field) return;
+    focused_ = field ? NodeRef(field->node()) : NodeRef{};
+    if (old) old->endEdit();
+}
+
+void Input::pointerDown(Vec2 p) {
+    pointerIsDown_ = true;
+    downAt_ = p;
+    downControl_ = NodeRef{};
+    if (SceneManager* s = scenes())
+        if (CanvasHit h = raycastCanvas(*s, p); h.control && h.control->isInteractable()) {
+            h.control->setHeld(true);
+            downControl_ = h.control->node();
+        }
+}
+
+void Input::pointerMove(Vec2 p) {
+    if (!pointerIsDown_) return;
+    if (Node* n = downControl_.get())
+        if (auto* c = n->get<Control>(); c && c->isInteractable()) c->onDragTo(p);
+}
+
+void Input::pointerUp(Vec2 p) {
+    if (!pointerIsDown_) return;
+    pointerIsDown_ = false;
+    Node* n = downControl_.get();
+    if (n)
+        if (auto* c = n->get<Control>()) c->setHeld(false);
+    downControl_ = NodeRef{};
+    // A drag that started on a control (a slider) has done its work; a long move elsewhere is a swipe.
+    const bool dragged = distance(p, downAt_) > kTapSlop;
+    if (dragged || fingers_.size() >= 2) return;
+    tapCanvasPoint(p);
+}
+
+TapResult Input::tapCanvasPoint(Vec2 p) {
+    SceneManager* s = scenes();
+    if (!s) return {};
+    const CanvasHit h = raycastCanvas(*s, p);
+    if (TextField* f = focusedField(); f && (!h.control || h.control != f)) focus(nullptr);
+    if (h) {
+        TapResult r{TapResult::Target::Canvas, h.element};
+        if (h.control) r.press = ui::tapControl(*h.control, p);
+        return r;
+    }
+    return routeToWorld(p);
+}
+
+TapResult Input::routeToWorld(Vec2 p) {
+    SceneManager* s = scenes();
+    const auto cameras = camerasInOrder(*s);
+    for (auto c = cameras.rbegin(); c != cameras.rend(); ++c) {
+        const Vec2 world = (*c)->canvasToWorld(p).xy();
+        const auto sprites = spritesInOrder(*s, **c);
+        for (auto it = sprites.rbegin(); it != sprites.rend(); ++it)
+            if ((*it)->hitsWorldPoint(world)) {
+                Sprite* hit = *it;
+                hit->tap();
+                return {TapResult::Target::World, hit->node()};
+            }
+    }
+    return {};
+}
+
+TapResult Input::tapWorldPoint(Vec2 worldPoint) {
+    SceneManager* s = scenes();
+    if (!s) return {};
+    const auto cameras = camerasInOrder(*s);
+    if (cameras.empty()) return {};
+    return tapCanvasPoint(cameras.front()->worldToCanvas({worldPoint.x, worldPoint.y, 0}));
+}
+
+TapResult Input::tapSprite(Sprite& sprite) {
+    SceneManager* s = scenes();
+    if (!s || !sprite.isActiveAndEnabled() || !sprite.tapArea) return {};
+    const auto cameras = camerasInOrder(*s);
+    auto cam =
+        std::find_if(cameras.rbegin(), cameras.rend(), [&](Camera* c) { return c->draws(sprite.layer); });
+    if (cam == cameras.rend()) return {};
+    const Vec2 p = (*cam)->worldToCanvas(sprite.tapCentre());
+    const CanvasHit h = raycastCanvas(*s, p);
+    if (h) {
+        TapResult r{TapResult::Target::Canvas, h.element};
+        if (h.control) r.press = ui::tapControl(*h.control, p);
+        return r;
+    }
+    sprite.tap();
+    return {TapResult::Target::World, sprite.node()};
+}
+
+}  // namespace eng
