@@ -1,0 +1,38 @@
+#include "services/Analytics.h"
+
+#include "platform/core/Engine.h"
+#include "platform/scene/Node.h"
+
+void Analytics::awake() {
+    if (Instance && Instance != this) sent = std::move(Instance->sent);
+    Instance = this;
+    node()->keepAcrossLoads();
+}
+
+void Analytics::onDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void Analytics::SendEvent(const std::string& evt, const std::vector<std::string>& param) {
+    eng::Log& log = eng::Engine::current().log;
+    if (!Instance) {
+        log.warning("Analytics: no analytics object, event " + evt + " dropped");
+        return;
+    }
+    SentEvent e{evt, {}};
+    std::string text = evt;
+    for (std::size_t i = 0; i + 1 < param.size(); i += 2) {
+        e.params.emplace_back(param[i], param[i + 1]);
+        text += " " + param[i] + "=" + param[i + 1];
+    }
+    Instance->sent.push_back(std::move(e));
+    log.info("Analytics: " + text + " (no analytics service yet)");
+}
+
+void Analytics::SendCompleteMapEvent(const std::string& mapName) {
+    SendEvent("amount_user_lv_completed", {"level_complete", mapName});
+}
+
+void Analytics::SendGameLoose(const std::string& mapName) {
+    SendEvent("amount_user_lv_loose", {"level_show_Loose", mapName});
+}
