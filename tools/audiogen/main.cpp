@@ -17,7 +17,9 @@ constexpr double kPi = 3.14159265358979323846;
 
 enum class Wave { Sine, Triangle, Bell };
 
-double midi(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double midi(int note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 double oscillator(Wave wave, double phase) {
     switch (wave) {
@@ -38,9 +40,12 @@ struct Envelope {
     double attack = 0.005, decay = 0.1, sustain = 0.6, release = 0.15;
     double at(double t, double length) const {
         double level;
-        if (t < attack) level = t / attack;
-        else if (t < attack + decay) level = 1 - (1 - sustain) * (t - attack) / decay;
-        else level = sustain;
+        if (t < attack)
+            level = t / attack;
+        else if (t < attack + decay)
+            level = 1 - (1 - sustain) * (t - attack) / decay;
+        else
+            level = sustain;
         if (t > length) level *= std::max(0.0, 1 - (t - length) / release);
         return level;
     }
@@ -64,8 +69,10 @@ struct Clip {
             double f = f0 + (f1 - f0) * std::min(1.0, t / length);
             phase += f / kRate;
             long at = first + i;
-            if (loop) at %= static_cast<long>(samples.size());
-            else if (at >= static_cast<long>(samples.size())) break;
+            if (loop)
+                at %= static_cast<long>(samples.size());
+            else if (at >= static_cast<long>(samples.size()))
+                break;
             samples[static_cast<std::size_t>(at)] += oscillator(wave, phase) * env.at(t, length) * gain;
         }
     }
@@ -104,7 +111,8 @@ bool writeWav(const std::filesystem::path& file, const Clip& clip) {
     put16(16);
     out.write("data", 4);
     put32(bytes);
-    for (double s : clip.samples) put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(s * scale * 32767))));
+    for (double s : clip.samples)
+        put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(s * scale * 32767))));
     return static_cast<bool>(out);
 }
 
@@ -130,7 +138,8 @@ Clip flyClip() {  // a soft falling swoop
 
 Clip shuffleClip() {  // cards riffled: quick alternating ticks
     Clip c(0.6);
-    for (int i = 0; i < 8; ++i) c.tone(i * 0.055, 0.03, i % 2 ? 86 : 81, 0.8, Wave::Sine, {0.002, 0.02, 0.2, 0.04});
+    for (int i = 0; i < 8; ++i)
+        c.tone(i * 0.055, 0.03, i % 2 ? 86 : 81, 0.8, Wave::Sine, {0.002, 0.02, 0.2, 0.04});
     return c;
 }
 
@@ -146,7 +155,8 @@ Clip winClip() {  // an arpeggio up to a held chord
 Clip loseClip() {  // a gentle falling minor line
     Clip c(1.6);
     int notes[] = {67, 63, 60};
-    for (int i = 0; i < 3; ++i) c.tone(i * 0.26, 0.22, notes[i], 0.9, Wave::Triangle, {0.01, 0.15, 0.5, 0.25});
+    for (int i = 0; i < 3; ++i)
+        c.tone(i * 0.26, 0.22, notes[i], 0.9, Wave::Triangle, {0.01, 0.15, 0.5, 0.25});
     c.chord(0.78, 0.35, {48, 55}, 0.4, Wave::Triangle, {0.02, 0.2, 0.5, 0.3});
     return c;
 }
@@ -179,7 +189,8 @@ Clip loop(double bpm, const std::vector<std::vector<int>>& chords, const std::ve
         c.tone(t0 + bar * 0.5, bar * 0.5 - 0.1, ch[0] - 12, 0.3, Wave::Sine, {0.02, 0.3, 0.6, 0.3});
         for (std::size_t i = 0; i < pattern.size(); ++i) {
             int n = ch[static_cast<std::size_t>(pattern[i]) % ch.size()] + (pattern[i] >= 3 ? 12 : 0);
-            c.tone(t0 + static_cast<double>(i) * beat / 2, beat / 2 - 0.05, n + 12, arpGain, Wave::Bell, kPluck);
+            c.tone(t0 + static_cast<double>(i) * beat / 2, beat / 2 - 0.05, n + 12, arpGain, Wave::Bell,
+                   kPluck);
         }
     }
     return c;
@@ -190,7 +201,8 @@ Clip menuMusic() {  // C - G - Am - F, unhurried
 }
 
 Clip gameMusic() {  // Am - F - C - G, a little livelier
-    return loop(112, {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}}, {0, 2, 1, 2, 3, 2, 1, 2}, 0.16);
+    return loop(112, {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}}, {0, 2, 1, 2, 3, 2, 1, 2},
+                0.16);
 }
 
 }  // namespace

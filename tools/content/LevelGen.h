@@ -13,17 +13,13 @@
 #include <vector>
 
 #include "Analysis.h"
+#include "MapFiles.h"
 #include "board/rules/MapData.h"
 #include "board/rules/MapValidation.h"
 #include "board/rules/Random.h"
 
 namespace content {
 
-// Layer offsets the board layout provides: every z stays below this.
-constexpr int kLayerCount = 8;
-// The largest board, in grid units (7 cards across, 9 down), so cards stay readable on a phone.
-constexpr int kMaxWidth = 14;
-constexpr int kMaxHeight = 18;
 constexpr int kLevelCount = 600;
 constexpr int kPackSize = 60;
 constexpr std::uint32_t kDefaultSeed = 20240611;
@@ -515,11 +511,6 @@ inline Generated GenerateLevel(int level, const GenOptions& options) {
     best.map.WinRate = WinRateOf(best.report);
     best.map.dificult = GradeOf(best.report);
     return best;
-}
-
-// The text written to assets/mapdata/map_<n>.json.
-inline std::string MapText(const MapData& map) {
-    return rules::WriteMapData(map) + "\n";
 }
 
 }  // namespace content
