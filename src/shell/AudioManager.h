@@ -4,6 +4,10 @@
 
 #include "platform/scene/Behaviour.h"
 
+namespace eng {
+class AudioSource;
+}
+
 // Every sound of the game: the menu music, the in-game music and the effects. The volumes and mutes come
 // from the profile's settings. One manager for the whole run, kept across scene loads; a second one
 // destroys itself.
@@ -11,7 +15,22 @@ class AudioManager : public eng::Behaviour {
 public:
     inline static AudioManager* Instance = nullptr;
 
+    // The authored volumes of the sources the settings never change.
+    static constexpr float kMenuVolume = 0.6f;
+    static constexpr float kCoinVolume = 0.8f;
+
+    // Sources, made when the manager is created (none while the engine has no audio).
+    eng::AudioSource* adioBackground = nullptr;  // in-game music
+    eng::AudioSource* adioMenu = nullptr;        // menu music
+    eng::AudioSource* audioFx = nullptr;         // every effect
+    eng::AudioSource* audioFx1 = nullptr;        // audioFx1 to audioFx4: more coin sounds at once
+    eng::AudioSource* audioFx2 = nullptr;
+    eng::AudioSource* audioFx3 = nullptr;
+    eng::AudioSource* audioFx4 = nullptr;
+
     // Clips, by asset path.
+    std::string musicGame = "audio/musicGame";
+    std::string musicMenu = "audio/musicMenu";
     std::string audioWin = "audio/audioWin";
     std::string audioSelect = "audio/audioSelect";
     std::string audioMatch = "audio/audioMatch";
@@ -22,9 +41,11 @@ public:
     std::string star2 = "audio/star2";
     std::string star3 = "audio/star3";
     std::string Shuffle = "audio/Shuffle";
-    std::vector<std::string> audioStars;
+    std::vector<std::string> audioStars{star1, star2, star3};
 
+    // The stored volumes onto the in-game music and the effect source.
     void InitMusic();
+    // One effect on audioFx, unless effects are muted.
     void OnPlaySound(const std::string& audio);
     void PlaySoundClick();
     void PlaySoundSelect();
@@ -37,7 +58,9 @@ public:
     void PlayStar1Win();
     void PlayStar2Win();
     void PlayStar3Win();
+    // A coin on the first of the five effect sources that is silent; dropped when all five sound.
     void PlayMoney();
+    // The in-game music, or its pause when music is muted.
     void OnPlayMusic();
     void PlayMenuSoundStopMusic();
     void StopMenuSoundPlayMusic();

@@ -1,0 +1,138 @@
+#include "shell/FirstScene.h"
+
+#include <cmath>
+
+#include "app/Registry.h"
+#include "board/ResourceHelper.h"
+#include "localisation/StringMultiLang.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Build.h"
+#include "profile/ControlPlayerUser.h"
+#include "shell/AudioManager.h"
+#include "shell/GameFlowmanager.h"
+#include "shell/ObLoading.h"
+
+namespace FirstScene {
+
+namespace {
+
+using eng::Color;
+using eng::Layout;
+using eng::Vec2;
+
+const Color kSky = Color::rgba255(46, 34, 87);
+const Color kGlow = Color::rgba255(110, 80, 170, 90);
+const Color kCard = Color::rgba255(255, 250, 240);
+const Color kGold = Color::rgba255(255, 201, 77);
+const Color kInk = Color::rgba255(255, 255, 255);
+const Color kSoft = Color::rgba255(220, 210, 245);
+
+// A localised label: the key's text in the current language, kept up to date.
+eng::Label* localised(eng::Node& parent, std::string name, const Layout& layout, std::string key,
+                      std::string english, float size, Color color) {
+    eng::Label* l = eng::ui::label(parent, std::move(name), layout, std::move(english), size, color);
+    l->node()->add<StringMultiLang>(std::move(key));
+    return l;
+}
+
+// A few tiles scattered around the title, tilted, as on the board.
+void tiles(eng::Node& page) {
+    struct Tile {
+        const char* face;
+        Vec2 at;
+        float angle;
+    };
+    const Tile tiles[] = {
+        {"🌸", {200, 380}, -12}, {"🍀", {880, 330}, 10},  {"🍒", {140, 820}, 8},
+        {"⭐", {930, 760}, -9},  {"🍋", {260, 1620}, 14}, {"🦋", {840, 1580}, -6},
+    };
+    auto& engine = eng::Engine::current();
+    int i = 0;
+    for (const Tile& t : tiles) {
+        eng::Image* card = eng::ui::image(page, "Tile" + std::to_string(i++),
+                                          Layout::at({0, 0}, {150, 170}, t.at), kCard);
+        card->cornerRadius = 22;
+        card->node()->setLocalRotation(t.angle);
+        card->color.a = 0.92f;
+        if (engine.renderer) {
+            eng::Image* face = eng::ui::image(*card->node(), "Face", Layout::stretch(22, 28, 22, 28), Color::white(),
+                                              engine.renderer->textures().emoji(t.face));
+            face->preserveAspect = true;
+        }
+    }
+}
+
+// Eight dots round a circle, fading behind the leading one; the whole turns as one.
+eng::Node* spinner(eng::Node& page) {
+    eng::Node* spin = eng::ui::element(page, "objRotate", Layout::centred({200, 200}, {0, 260}));
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 3.14159265f / 4;
+        eng::Image* dot = eng::ui::image(*spin, "Dot" + std::to_string(i),
+                                         Layout::centred({34, 34}, {80 * std::cos(a), -80 * std::sin(a)}), kGold);
+        dot->cornerRadius = 17;
+        dot->color.a = 1.0f - 0.11f * static_cast<float>(i);
+    }
+    return spin;
+}
+
+// A bar that fills over the five seconds of loading.
+void progress(eng::Node& page) {
+    eng::Image* track = eng::ui::image(page, "Progress", Layout::centred({640, 26}, {0, 470}),
+                                       Color::rgba255(255, 255, 255, 50));
+    track->cornerRadius = 13;
+    eng::Image* fill = eng::ui::image(*track->node(), "Fill", {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {}}, kGold);
+    fill->cornerRadius = 13;
+    eng::NodeRef bar = fill->node();
+    eng::tweens()
+        .value(0, 1, 5.0, [bar](float v) {
+            if (eng::Node* n = bar.get()) n->get<eng::RectTransform>()->anchorMax.x = v;
+        })
+        .ease(eng::Ease::InOutSine)
+        .target(fill->node(), fill->node()->watch());
+}
+
+eng::Node* loadingPage(eng::Node& scene) {
+    eng::Canvas* canvas = eng::ui::canvas(scene, "LoadingCanvas", 100);
+    eng::Node& page = *canvas->node();
+    eng::ui::backdrop(page, "Background", kSky);
+    eng::Image* glow = eng::ui::image(page, "Glow", Layout::centred({1300, 1300}, {0, -180}), kGlow);
+    glow->cornerRadius = 650;
+    tiles(page);
+
+    eng::Label* title = eng::ui::label(page, "Title", Layout::centred({1000, 200}, {0, -330}), "Larkspire", 150, kInk);
+    title->bold = true;
+    eng::ui::label(page, "Subtitle", Layout::centred({1000, 80}, {0, -190}), "✦  ✦  ✦", 48, kGold);
+
+    page.add<ObLoading>(spinner(page));
+    localised(page, "txtLoading", Layout::centred({900, 80}, {0, 400}), "G_Loading", "Loading...", 52, kSoft);
+    progress(page);
+    localised(page, "txtTip", {{0, 1}, {1, 1}, {0.5f, 1}, {-160, 200}, {0, -120}}, "G_LoadingTip",
+              "Match three equal tiles to clear the board", 44, kSoft);
+    return &page;
+}
+
+}  // namespace
+
+void build(eng::Node& scene) {
+    scene.createChild("AudioManager")->add<AudioManager>();
+    scene.createChild("ResourceHelper")->add<ResourceHelper>();
+    scene.createChild("ControlPlayerUser")->add<ControlPlayerUser>();
+    eng::Node* page = loadingPage(scene);
+    auto* flow = scene.createChild("GameFlowmanager")->add<GameFlowmanager>();
+    flow->loadingObjects.push_back(page);
+}
+
+void install(app::Registry& registry) {
+    registry.addScene(kName, build);
+    registry.startWith(kName);
+    const auto save = [] {
+        if (ControlPlayerUser::Instance) ControlPlayerUser::Instance->SaveData();
+    };
+    registry.onPause(save);
+    registry.onResume(save);
+    registry.onQuit(save);
+}
+
+}  // namespace FirstScene

@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/scene/Behaviour.h"
+#include "platform/ui/Controls.h"
+
+// A loading overlay: its spinner turns 180 degrees a second for as long as it exists, and the overlay
+// closes when the cloud login ends, whether it succeeded or failed.
+class ObLoading : public eng::Behaviour {
+public:
+    explicit ObLoading(eng::Node* spinner = nullptr) : objRotate(spinner) {}
+
+    eng::NodeRef objRotate;
+
+    void CloseLoading();
+
+protected:
+    // The first time the overlay is shown: hiding and showing it again adds nothing.
+    void start() override;
+};
