@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "app/DemoScreen.h"
+#include "platform/render/Canvas.h"
+#include "platform/ui/Label.h"
 #include "support/Harness.h"
 
 namespace {

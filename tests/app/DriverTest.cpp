@@ -35,7 +35,8 @@ TEST(Driver, DumpHoldsTheMembersThatExistInTheDesignsOrder) {
 
     std::vector<std::string> names;
     for (auto it = d.begin(); it != d.end(); ++it) names.push_back(it.key());
-    EXPECT_EQ(names, (std::vector<std::string>{"time", "frame", "screen", "panels", "prefs", "log"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"time", "frame", "screen", "panels", "prefs", "audio", "log",
+                                               "DemoScreen"}));
     EXPECT_DOUBLE_EQ(d["time"].get<double>(), 1.5);
     EXPECT_EQ(d["frame"], 90);
     EXPECT_EQ(d["screen"], "demo");
@@ -45,6 +46,7 @@ TEST(Driver, DumpHoldsTheMembersThatExistInTheDesignsOrder) {
     EXPECT_TRUE(d["prefs"]["volume"].is_number_float());
     EXPECT_TRUE(d["prefs"]["whole"].is_number_float()) << "a float that happens to be whole stays a float";
     EXPECT_EQ(d["prefs"]["name"], "Lan");
+    EXPECT_TRUE(d["audio"]["sources"].is_array());
     EXPECT_EQ(d["log"].back(), "[info] hello from the test");
     EXPECT_NE(d.dump().find("\"whole\":2.0"), std::string::npos);
 }
@@ -68,7 +70,8 @@ TEST(Driver, GameMembersTakeTheirPlaceAndUnknownOnesFollowTheLog) {
     const Json d = h.dump();
     std::vector<std::string> names;
     for (auto it = d.begin(); it != d.end(); ++it) names.push_back(it.key());
-    EXPECT_EQ(names, (std::vector<std::string>{"time", "frame", "screen", "prefs", "game", "log", "win"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"time", "frame", "screen", "prefs", "game", "audio", "log", "win"}));
     EXPECT_EQ(d["game"]["frame"], 3);
 }
 
