@@ -70,8 +70,7 @@ int runApp(int argc, char** argv, const Registry& registry) {
         Driver driver(options, registry);
         driver.runWindow();
     } catch (const WindowError& e) {
-        return fail(std::string(e.what()) + " (no display? try ./play.sh, which falls back to --headless)",
-                    3);
+        return fail(std::string(e.what()) + "; a script runs without one: --headless --script FILE", 3);
     } catch (const StartError& e) {
         return fail(e.what(), 1);
     }

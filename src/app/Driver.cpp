@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "app/Commands.h"
@@ -91,6 +92,11 @@ Driver::Driver(Options options, const Registry& registry)
         engine_.renderer =
             eng::makeSdlWindowRenderer(options_.size.w, options_.size.h, "Larkspire", &error, &log);
         if (!engine_.renderer) throw WindowError("cannot open a window: " + error);
+        // Without a display SDL falls back to a video driver that shows nothing; unless asked for, that is
+        // no window at all.
+        const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER"))
+            throw WindowError("cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set)");
         engine_.drawPhase = [this] { engine_.renderer->render(engine_.scenes); };
     }
     engine_.input = std::make_shared<eng::Input>();
