@@ -22,8 +22,8 @@ using eng::Color;
 using eng::Layout;
 using eng::Vec2;
 
-const Color kSky = Color::rgba255(46, 34, 87);
-const Color kGlow = Color::rgba255(110, 80, 170, 90);
+const Color kSkyTop = Color::rgba255(40, 30, 80);
+const Color kSkyBottom = Color::rgba255(92, 64, 150);
 const Color kCard = Color::rgba255(255, 250, 240);
 const Color kGold = Color::rgba255(255, 201, 77);
 const Color kInk = Color::rgba255(255, 255, 255);
@@ -37,6 +37,19 @@ eng::Label* localised(eng::Node& parent, std::string name, const Layout& layout,
     return l;
 }
 
+// The sky: from deep violet at the top to a lighter one at the bottom, in thin bands.
+void gradient(eng::Node& page) {
+    constexpr int kBands = 48;
+    eng::Node* sky = eng::ui::element(page, "Sky", Layout::stretch());
+    for (int i = 0; i < kBands; ++i) {
+        const float t = static_cast<float>(i) / (kBands - 1);
+        const float top = static_cast<float>(i) / kBands, bottom = static_cast<float>(i + 1) / kBands;
+        eng::ui::image(*sky, "Band" + std::to_string(i), {{0, top}, {1, bottom}, {0.5f, 0.5f}, {0, 1}, {}},
+                       {eng::lerp(kSkyTop.r, kSkyBottom.r, t), eng::lerp(kSkyTop.g, kSkyBottom.g, t),
+                        eng::lerp(kSkyTop.b, kSkyBottom.b, t), 1});
+    }
+}
+
 // A few tiles scattered around the title, tilted, as on the board.
 void tiles(eng::Node& page) {
     struct Tile {
@@ -46,7 +59,7 @@ void tiles(eng::Node& page) {
     };
     const Tile tiles[] = {
         {"🌸", {200, 380}, -12}, {"🍀", {880, 330}, 10},  {"🍒", {140, 820}, 8},
-        {"⭐", {930, 760}, -9},  {"🍋", {260, 1620}, 14}, {"🦋", {840, 1580}, -6},
+        {"⭐", {930, 760}, -9},  {"🍋", {130, 1240}, 14}, {"🦋", {925, 1210}, -6},
     };
     auto& engine = eng::Engine::current();
     int i = 0;
@@ -72,7 +85,7 @@ eng::Node* spinner(eng::Node& page) {
         eng::Image* dot = eng::ui::image(*spin, "Dot" + std::to_string(i),
                                          Layout::centred({34, 34}, {80 * std::cos(a), -80 * std::sin(a)}), kGold);
         dot->cornerRadius = 17;
-        dot->color.a = 1.0f - 0.11f * static_cast<float>(i);
+        dot->color.a = 0.23f + 0.11f * static_cast<float>(i);  // the spin is counterclockwise: brightest ahead
     }
     return spin;
 }
@@ -96,9 +109,8 @@ void progress(eng::Node& page) {
 eng::Node* loadingPage(eng::Node& scene) {
     eng::Canvas* canvas = eng::ui::canvas(scene, "LoadingCanvas", 100);
     eng::Node& page = *canvas->node();
-    eng::ui::backdrop(page, "Background", kSky);
-    eng::Image* glow = eng::ui::image(page, "Glow", Layout::centred({1300, 1300}, {0, -180}), kGlow);
-    glow->cornerRadius = 650;
+    eng::ui::backdrop(page, "Background", kSkyTop);
+    gradient(page);
     tiles(page);
 
     eng::Label* title = eng::ui::label(page, "Title", Layout::centred({1000, 200}, {0, -330}), "Larkspire", 150, kInk);
