@@ -24,8 +24,8 @@ std::filesystem::path ConvertLG::StartProcess() {
                                     std::to_string(rv.langs.size()) + " entries");
         auto& contents = rv.langs[i].Contents;
         if (contents.size() < kColumns)
-            throw std::out_of_range("row " + std::to_string(i) + ": entry " + rv.langs[i].Code + " has only " +
-                                    std::to_string(contents.size()) + " texts");
+            throw std::out_of_range("row " + std::to_string(i) + ": entry " + rv.langs[i].Code +
+                                    " has only " + std::to_string(contents.size()) + " texts");
         const std::string* columns[kColumns] = {&row.English, &row.VietNam, &row.A,  &row.B,  &row.CC,
                                                 &row.DD,      &row.EE,      &row.FF, &row.GG, &row.HH,
                                                 &row.II,      &row.JJ,      &row.KK};

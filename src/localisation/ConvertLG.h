@@ -35,7 +35,8 @@ public:
     static constexpr int kColumns = 13;
 
     // Reads the sheet and the language file; throws eng::JsonError when either is not a readable record.
-    ConvertLG(std::string text, std::string textConvert, std::filesystem::path persistentDataPath, eng::Log& log);
+    ConvertLG(std::string text, std::string textConvert, std::filesystem::path persistentDataPath,
+              eng::Log& log);
 
     // Row i goes to entry i, whatever their keys; writes the result to "test.txt" in the data folder and
     // answers its path. A file with fewer entries than the sheet has rows, or an entry with fewer than

@@ -13,7 +13,9 @@ namespace {
 constexpr std::string_view kResourcesPrefix = "Assets/Resources/";
 constexpr std::string_view kPlaceholder = "/s/";
 
-eng::Log& log() { return eng::Engine::current().log; }
+eng::Log& log() {
+    return eng::Engine::current().log;
+}
 
 void eraseAll(std::string& s, std::string_view what) {
     for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at)) s.erase(at, what.size());
@@ -28,7 +30,8 @@ std::string loadFont(const std::string& path) {
 
 // The profile's language (the default profile's before the owner exists, as in tests of the store alone).
 std::string profileLanguage() {
-    return ControlPlayerUser::Instance ? ControlPlayerUser::Instance->player.languageCode : PlayerUser{}.languageCode;
+    return ControlPlayerUser::Instance ? ControlPlayerUser::Instance->player.languageCode
+                                       : PlayerUser{}.languageCode;
 }
 void storeProfileLanguage(const std::string& code) {
     if (ControlPlayerUser::Instance) ControlPlayerUser::Instance->player.languageCode = code;
@@ -51,8 +54,9 @@ void MultiLang::Init() {
     std::optional<std::string> text;
     if (engine.assets) text = engine.assets->readText(pathData);
     if (!text) {
-        log().error("Data không tồn tại trong Resources/" + pathData +
-                    "\nDi chuyển Data cho đúng với đường dãn trên\nHoặc tạo tạo file Language.txt trên đường dẫn");
+        log().error(
+            "Data không tồn tại trong Resources/" + pathData +
+            "\nDi chuyển Data cho đúng với đường dãn trên\nHoặc tạo tạo file Language.txt trên đường dẫn");
         return;
     }
     MultiLangData data;
@@ -92,7 +96,8 @@ void MultiLang::Init() {
 
 void MultiLang::SetLanguage(const std::string& code) {
     if (!InitStatus) return;
-    auto it = std::find_if(Languages.begin(), Languages.end(), [&](const LangInfo& l) { return l.Code == code; });
+    auto it =
+        std::find_if(Languages.begin(), Languages.end(), [&](const LangInfo& l) { return l.Code == code; });
     if (it == Languages.end()) return;
     IdLanguageCurrent = static_cast<std::int32_t>(it - Languages.begin());
     const std::string fontPath = ConvertFontPath(it->PathFont);
@@ -108,7 +113,8 @@ void MultiLang::SetLanguage(const std::string& code) {
 std::string MultiLang::lookup(const std::string& code, const std::string& stringDefault,
                               const std::vector<Value>* paramss) {
     if (!InitStatus) return {};
-    auto it = std::find_if(Strings.begin(), Strings.end(), [&](const LangString& s) { return s.Code == code; });
+    auto it =
+        std::find_if(Strings.begin(), Strings.end(), [&](const LangString& s) { return s.Code == code; });
     if (it == Strings.end()) return stringDefault;
     if (IdLanguageCurrent < 0 || static_cast<std::size_t>(IdLanguageCurrent) >= it->Contents.size()) {
         log().info("Thiếu dữ liệu Content");
@@ -129,7 +135,9 @@ std::string MultiLang::lookup(const std::string& code, const std::string& string
     return text;
 }
 
-void MultiLang::AddListener(ILanguage* i) { listStringInScene.push_back(i); }
+void MultiLang::AddListener(ILanguage* i) {
+    listStringInScene.push_back(i);
+}
 
 void MultiLang::RemoveListener(ILanguage* i) {
     auto it = std::find(listStringInScene.begin(), listStringInScene.end(), i);
@@ -141,7 +149,8 @@ void MultiLang::UpdateLanguageInScene() {
     // skipped, as its memory is gone.
     const std::vector<ILanguage*> listeners = listStringInScene;
     for (ILanguage* l : listeners) {
-        if (std::find(listStringInScene.begin(), listStringInScene.end(), l) == listStringInScene.end()) continue;
+        if (std::find(listStringInScene.begin(), listStringInScene.end(), l) == listStringInScene.end())
+            continue;
         try {
             l->OnUpdatedLanguage();
         } catch (const std::exception& e) {
@@ -151,11 +160,14 @@ void MultiLang::UpdateLanguageInScene() {
     }
 }
 
-std::string MultiLang::GetFontCurrent() { return FontCurrent.empty() ? FontDefault : FontCurrent; }
+std::string MultiLang::GetFontCurrent() {
+    return FontCurrent.empty() ? FontDefault : FontCurrent;
+}
 
 std::string MultiLang::Format(std::int64_t number) {
     // Through the unsigned magnitude, so the lowest 64-bit value has its digits too.
-    std::uint64_t magnitude = number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+    std::uint64_t magnitude =
+        number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
     std::string digits = std::to_string(magnitude);
     std::string out;
     for (std::size_t i = 0; i < digits.size(); ++i) {

@@ -67,8 +67,9 @@ public:
         return lookup(code, stringDefault, nullptr);
     }
     template <class... Vs>
-        requires(sizeof...(Vs) > 0 && !(std::is_same_v<std::remove_cvref_t<Vs>, std::vector<Value>> || ...))
-    static std::string GetString(const std::string& code, const std::string& stringDefault, Vs&&... values) {
+    requires(sizeof...(Vs) > 0 &&
+             !(std::is_same_v<std::remove_cvref_t<Vs>, std::vector<Value>> || ...)) static std::string
+        GetString(const std::string& code, const std::string& stringDefault, Vs&&... values) {
         std::vector<Value> paramss{toValue(std::forward<Vs>(values))...};
         return lookup(code, stringDefault, &paramss);
     }

@@ -44,7 +44,9 @@ void StringMultiLang::awake() {
     OnUpdatedLanguage();
 }
 
-void StringMultiLang::onDestroy() { MultiLang::RemoveListener(this); }
+void StringMultiLang::onDestroy() {
+    MultiLang::RemoveListener(this);
+}
 
 void StringMultiLang::OnUpdatedLanguage() {
     if (!text || Code.empty()) return;

@@ -55,7 +55,9 @@ const std::locale& unicode() {
     return l;
 }
 
-bool dottedI(std::string_view languageCode) { return languageCode == "tr" || languageCode == "az"; }
+bool dottedI(std::string_view languageCode) {
+    return languageCode == "tr" || languageCode == "az";
+}
 
 template <class Map>
 std::string mapped(std::string_view text, Map map) {

@@ -7,7 +7,9 @@
 
 namespace {
 
-eng::Log& log() { return eng::Engine::current().log; }
+eng::Log& log() {
+    return eng::Engine::current().log;
+}
 
 // The profile's settings; the defaults before the profile owner exists.
 PlayerSetting settings() {
@@ -63,16 +65,36 @@ void AudioManager::OnPlaySound(const std::string& audio) {
     if (audioFx) audioFx->playOneShot(audio);
 }
 
-void AudioManager::PlaySoundClick() { OnPlaySound(audioSelect); }
-void AudioManager::PlaySoundSelect() { OnPlaySound(audioSelect); }
-void AudioManager::PlaySoundWin() { OnPlaySound(audioWin); }
-void AudioManager::PlaySoundMatch() { OnPlaySound(audioMatch); }
-void AudioManager::PlaySoundLoose() { OnPlaySound(audioLoose); }
-void AudioManager::PlayFly() { OnPlaySound(fly); }
-void AudioManager::PlayShuffle() { OnPlaySound(Shuffle); }
-void AudioManager::PlayStar1Win() { OnPlaySound(star1); }
-void AudioManager::PlayStar2Win() { OnPlaySound(star2); }
-void AudioManager::PlayStar3Win() { OnPlaySound(star3); }
+void AudioManager::PlaySoundClick() {
+    OnPlaySound(audioSelect);
+}
+void AudioManager::PlaySoundSelect() {
+    OnPlaySound(audioSelect);
+}
+void AudioManager::PlaySoundWin() {
+    OnPlaySound(audioWin);
+}
+void AudioManager::PlaySoundMatch() {
+    OnPlaySound(audioMatch);
+}
+void AudioManager::PlaySoundLoose() {
+    OnPlaySound(audioLoose);
+}
+void AudioManager::PlayFly() {
+    OnPlaySound(fly);
+}
+void AudioManager::PlayShuffle() {
+    OnPlaySound(Shuffle);
+}
+void AudioManager::PlayStar1Win() {
+    OnPlaySound(star1);
+}
+void AudioManager::PlayStar2Win() {
+    OnPlaySound(star2);
+}
+void AudioManager::PlayStar3Win() {
+    OnPlaySound(star3);
+}
 
 void AudioManager::PlayAudioStar(int star) {
     if (star < 0 || star >= static_cast<int>(audioStars.size())) {

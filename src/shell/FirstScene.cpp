@@ -64,14 +64,14 @@ void tiles(eng::Node& page) {
     auto& engine = eng::Engine::current();
     int i = 0;
     for (const Tile& t : tiles) {
-        eng::Image* card = eng::ui::image(page, "Tile" + std::to_string(i++),
-                                          Layout::at({0, 0}, {150, 170}, t.at), kCard);
+        eng::Image* card =
+            eng::ui::image(page, "Tile" + std::to_string(i++), Layout::at({0, 0}, {150, 170}, t.at), kCard);
         card->cornerRadius = 22;
         card->node()->setLocalRotation(t.angle);
         card->color.a = 0.92f;
         if (engine.renderer) {
-            eng::Image* face = eng::ui::image(*card->node(), "Face", Layout::stretch(22, 28, 22, 28), Color::white(),
-                                              engine.renderer->textures().emoji(t.face));
+            eng::Image* face = eng::ui::image(*card->node(), "Face", Layout::stretch(22, 28, 22, 28),
+                                              Color::white(), engine.renderer->textures().emoji(t.face));
             face->preserveAspect = true;
         }
     }
@@ -82,10 +82,12 @@ eng::Node* spinner(eng::Node& page) {
     eng::Node* spin = eng::ui::element(page, "objRotate", Layout::centred({200, 200}, {0, 260}));
     for (int i = 0; i < 8; ++i) {
         const float a = static_cast<float>(i) * 3.14159265f / 4;
-        eng::Image* dot = eng::ui::image(*spin, "Dot" + std::to_string(i),
-                                         Layout::centred({34, 34}, {80 * std::cos(a), -80 * std::sin(a)}), kGold);
+        eng::Image* dot =
+            eng::ui::image(*spin, "Dot" + std::to_string(i),
+                           Layout::centred({34, 34}, {80 * std::cos(a), -80 * std::sin(a)}), kGold);
         dot->cornerRadius = 17;
-        dot->color.a = 0.23f + 0.11f * static_cast<float>(i);  // the spin is counterclockwise: brightest ahead
+        dot->color.a =
+            0.23f + 0.11f * static_cast<float>(i);  // the spin is counterclockwise: brightest ahead
     }
     return spin;
 }
@@ -99,9 +101,10 @@ void progress(eng::Node& page) {
     fill->cornerRadius = 13;
     eng::NodeRef bar = fill->node();
     eng::tweens()
-        .value(0, 1, 5.0, [bar](float v) {
-            if (eng::Node* n = bar.get()) n->get<eng::RectTransform>()->anchorMax.x = v;
-        })
+        .value(0, 1, 5.0,
+               [bar](float v) {
+                   if (eng::Node* n = bar.get()) n->get<eng::RectTransform>()->anchorMax.x = v;
+               })
         .ease(eng::Ease::InOutSine)
         .target(fill->node(), fill->node()->watch());
 }
@@ -113,7 +116,8 @@ eng::Node* loadingPage(eng::Node& scene) {
     gradient(page);
     tiles(page);
 
-    eng::Label* title = eng::ui::label(page, "Title", Layout::centred({1000, 200}, {0, -330}), "Larkspire", 150, kInk);
+    eng::Label* title =
+        eng::ui::label(page, "Title", Layout::centred({1000, 200}, {0, -330}), "Larkspire", 150, kInk);
     title->bold = true;
     eng::ui::label(page, "Subtitle", Layout::centred({1000, 80}, {0, -190}), "✦  ✦  ✦", 48, kGold);
 

@@ -6,7 +6,9 @@
 #include "profile/ControlPlayerUser.h"
 #include "shell/FixTimeGame.h"
 
-void GameFlowmanager::start() { startRoutine(StartUp()); }
+void GameFlowmanager::start() {
+    startRoutine(StartUp());
+}
 
 eng::Routine GameFlowmanager::StartUp() {
     node()->add<FixTimeGame>();

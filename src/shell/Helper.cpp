@@ -18,6 +18,10 @@ void guard(const char* language, const char* calendar) {
 
 }  // namespace
 
-void Helper::InitArabicCalendarCrashFix() { guard("ar", "UmAlQuraCalendar"); }
+void Helper::InitArabicCalendarCrashFix() {
+    guard("ar", "UmAlQuraCalendar");
+}
 
-void Helper::InitThaiCalendarCrashFix() { guard("th", "ThaiBuddhistCalendar"); }
+void Helper::InitThaiCalendarCrashFix() {
+    guard("th", "ThaiBuddhistCalendar");
+}

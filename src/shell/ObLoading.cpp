@@ -16,4 +16,6 @@ void ObLoading::start() {
     hub->LoginPlayfabsFailed.add(close);
 }
 
-void ObLoading::CloseLoading() { node()->setActive(false); }
+void ObLoading::CloseLoading() {
+    node()->setActive(false);
+}

@@ -28,7 +28,8 @@ MultiLangData fileOf(int entries, int texts) {
     MultiLangData d;
     for (int i = 0; i < entries; ++i) {
         LangString l{"K" + std::to_string(i), {}};
-        for (int c = 0; c < texts; ++c) l.Contents.push_back("old " + std::to_string(i) + "." + std::to_string(c));
+        for (int c = 0; c < texts; ++c)
+            l.Contents.push_back("old " + std::to_string(i) + "." + std::to_string(c));
         d.langs.push_back(l);
     }
     d.infos = {{"English", "English", "", ""}};
@@ -76,12 +77,14 @@ TEST_F(Converter, AShortFileStopsTheRunAndWritesNothing) {
 
 TEST_F(Converter, UnreadableInputsAreRefused) {
     EXPECT_THROW(ConvertLG("not json", eng::writeJson(fileOf(1, 13)), data.path(), log), eng::JsonError);
-    EXPECT_THROW(ConvertLG(R"({"Dataa": {}})", eng::writeJson(fileOf(1, 13)), data.path(), log), eng::JsonError);
+    EXPECT_THROW(ConvertLG(R"({"Dataa": {}})", eng::writeJson(fileOf(1, 13)), data.path(), log),
+                 eng::JsonError);
 }
 
 // The game's own language file.
 struct GameLanguageFile : Converter {
-    std::string text = test::readFile(std::filesystem::path(LARKSPIRE_SOURCE_ASSETS) / "MultiLang/Language_Data.json");
+    std::string text =
+        test::readFile(std::filesystem::path(LARKSPIRE_SOURCE_ASSETS) / "MultiLang/Language_Data.json");
     MultiLangData file = eng::readJson<MultiLangData>(text);
 };
 
@@ -91,9 +94,9 @@ TEST_F(GameLanguageFile, RoundTripsThroughItsOwnSheet) {
 }
 
 TEST_F(GameLanguageFile, EveryKeyHasATextInEveryLanguageWithTheSamePlaceholders) {
-    const std::vector<std::string> languages = {"English", "Vietnamese", "French",  "German",     "Spanish",
-                                                "Portuguese", "Italian", "Indonesian", "Dutch", "Polish",
-                                                "Turkish",    "Malay",   "Swedish"};
+    const std::vector<std::string> languages = {"English",    "Vietnamese", "French",     "German", "Spanish",
+                                                "Portuguese", "Italian",    "Indonesian", "Dutch",  "Polish",
+                                                "Turkish",    "Malay",      "Swedish"};
     std::vector<std::string> codes;
     for (const auto& i : file.infos) codes.push_back(i.Code);
     EXPECT_EQ(codes, languages);

@@ -14,12 +14,12 @@ using test::languageFile;
 class Store : public LangTest {
 protected:
     void loadTwoLanguages() {
-        writeLanguageFile(languageFile({"English", "Vietnamese"},
-                                       {{"Collect", {"Collect /s/ coins", "Nhận /s/ xu"}},
-                                        {"Two", {"/s/ and /s/", "/s/ và /s/"}},
-                                        {"Time", {"Time /s/", "Thời gian /s/"}},
-                                        {"Short", {"only English"}},
-                                        {"Title", {"Settings", "Cài đặt"}}}));
+        writeLanguageFile(
+            languageFile({"English", "Vietnamese"}, {{"Collect", {"Collect /s/ coins", "Nhận /s/ xu"}},
+                                                     {"Two", {"/s/ and /s/", "/s/ và /s/"}},
+                                                     {"Time", {"Time /s/", "Thời gian /s/"}},
+                                                     {"Short", {"only English"}},
+                                                     {"Title", {"Settings", "Cài đặt"}}}));
         MultiLang::Init();
         ASSERT_TRUE(MultiLang::InitStatus);
     }
@@ -54,7 +54,8 @@ TEST_F(Store, TheChoiceIsStoredInTheProfileAndWinsOverTheDeviceLater) {
     writeLanguageFile(languageFile({"English", "Vietnamese"}, {{"Title", {"Settings", "Cài đặt"}}}));
     engine.culture->setLanguage("Vietnamese");
     eng::Node* scene = engine.scenes.createScene("First");
-    auto* owner = scene->createChild("ControlPlayerUser")->add<ControlPlayerUser>();  // its start-up runs Init
+    auto* owner =
+        scene->createChild("ControlPlayerUser")->add<ControlPlayerUser>();  // its start-up runs Init
     EXPECT_EQ(owner->player.languageCode, "Vietnamese");
     EXPECT_EQ(engine.prefs->getInt("SetupFirstTime", -1), 1);
 
@@ -76,10 +77,12 @@ TEST_F(Store, TextsWithValues) {
     EXPECT_EQ(MultiLang::GetString("Collect", "d"), "Collect /s/ coins") << "no values: placeholders stay";
     EXPECT_EQ(MultiLang::GetString("Collect", "d", "100", "200"), "Collect 100 coins");
     EXPECT_EQ(MultiLang::GetString("Two", "d", "A"), "A and ");
-    EXPECT_EQ(MultiLang::GetString("Time", "d", 1.5), "Time ") << "a float is skipped, its placeholder removed";
+    EXPECT_EQ(MultiLang::GetString("Time", "d", 1.5), "Time ")
+        << "a float is skipped, its placeholder removed";
     EXPECT_EQ(MultiLang::GetString("Time", "d", 1.5, 7), "Time 7") << "a skipped value uses no placeholder";
     EXPECT_EQ(MultiLang::GetString("Collect", "d", 1234567), "Collect 1,234,567 coins");
-    EXPECT_EQ(MultiLang::GetString("Collect", "d", std::int64_t{-5000000000}), "Collect -5,000,000,000 coins");
+    EXPECT_EQ(MultiLang::GetString("Collect", "d", std::int64_t{-5000000000}),
+              "Collect -5,000,000,000 coins");
     EXPECT_EQ(MultiLang::GetString("Two", "d", std::string("x"), 12), "x and 12");
     EXPECT_EQ(MultiLang::GetString("Collect", "d", std::vector<MultiLang::Value>{}), "Collect  coins")
         << "an empty list of values counts as values";
@@ -106,10 +109,11 @@ TEST_F(Store, BeforeInitEveryTextIsEmptyAndSwitchesAreIgnored) {
 TEST_F(Store, AMissingOrEmptyFileLeavesTheStoreUnloaded) {
     MultiLang::Init();
     EXPECT_FALSE(MultiLang::InitStatus);
-    EXPECT_TRUE(engine.log.contains("Data không tồn tại trong Resources/MultiLang/Language_Data\nDi chuyển Data"));
+    EXPECT_TRUE(
+        engine.log.contains("Data không tồn tại trong Resources/MultiLang/Language_Data\nDi chuyển Data"));
 
     for (const std::string& text : {std::string("{}"), languageFile({"English"}, {}),
-                                   languageFile({}, {{"Title", {"A"}}}), std::string("{\"langs\": 3}")}) {
+                                    languageFile({}, {{"Title", {"A"}}}), std::string("{\"langs\": 3}")}) {
         SCOPED_TRACE(text);
         writeLanguageFile(text);
         MultiLang::Init();
@@ -133,7 +137,7 @@ TEST_F(Store, SetLanguageRefreshesListenersInOrderAndIgnoresUnknownCodes) {
     MultiLang::AddListener(&a);
     MultiLang::AddListener(&b);
     MultiLang::AddListener(&c);
-    MultiLang::AddListener(&a);  // no test for a listener already there
+    MultiLang::AddListener(&a);     // no test for a listener already there
     MultiLang::RemoveListener(&a);  // the first occurrence goes
 
     MultiLang::SetLanguage("Klingon");

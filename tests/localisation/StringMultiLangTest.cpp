@@ -13,12 +13,12 @@ protected:
     Labels() { scene = engine.scenes.createScene("Test"); }
 
     void load() {
-        writeLanguageFile(languageFile({"English", "Vietnamese"},
-                                       {{"G_Title", {"  Settings  ", "  Cài đặt "}},
-                                        {"G_Level", {"Level /s/", "Màn /s/"}},
-                                        {"G_Two", {"/s/ of /s/", "/s/ trên /s/"}},
-                                        {"G_Empty", {"", "  "}},
-                                        {"G_Short", {"English only"}}}));
+        writeLanguageFile(
+            languageFile({"English", "Vietnamese"}, {{"G_Title", {"  Settings  ", "  Cài đặt "}},
+                                                     {"G_Level", {"Level /s/", "Màn /s/"}},
+                                                     {"G_Two", {"/s/ of /s/", "/s/ trên /s/"}},
+                                                     {"G_Empty", {"", "  "}},
+                                                     {"G_Short", {"English only"}}}));
         MultiLang::Init();
     }
 
@@ -37,8 +37,10 @@ protected:
 TEST_F(Labels, ShowTheTrimmedTextWithValuesAndCase) {
     load();
     using P = Paramater;
-    const auto make = [](std::string code, std::vector<P> ps = {}, TypeStringMulti t = TypeStringMulti::Normal,
-                         std::string def = {}) { return StringMultiLang(std::move(code), std::move(ps), t, std::move(def)); };
+    const auto make = [](std::string code, std::vector<P> ps = {},
+                         TypeStringMulti t = TypeStringMulti::Normal, std::string def = {}) {
+        return StringMultiLang(std::move(code), std::move(ps), t, std::move(def));
+    };
     struct Row {
         std::string code;
         std::vector<P> ps;
@@ -51,11 +53,27 @@ TEST_F(Labels, ShowTheTrimmedTextWithValuesAndCase) {
         {"G_Title", {}, TypeStringMulti::Lowercase, "", "x", "settings"},
         {"G_Level", {{TypeValue::INT, "12"}}, TypeStringMulti::Normal, "", "x", "Level 12"},
         {"G_Level", {}, TypeStringMulti::Normal, "", "x", "Level"},  // placeholder removed, then trimmed
-        {"G_Level", {{TypeValue::STRING, "A"}, {TypeValue::STRING, "B"}}, TypeStringMulti::Normal, "", "x", "Level A"},
+        {"G_Level",
+         {{TypeValue::STRING, "A"}, {TypeValue::STRING, "B"}},
+         TypeStringMulti::Normal,
+         "",
+         "x",
+         "Level A"},
         {"G_Level", {{TypeValue::INT, "twelve"}}, TypeStringMulti::Normal, "", "x", "Level 0"},
-        {"G_Level", {{TypeValue::LONG, "5000000000"}}, TypeStringMulti::Normal, "", "x", "Level 5,000,000,000"},
-        {"G_Level", {{TypeValue::INT, "5000000000"}}, TypeStringMulti::Normal, "", "x", "Level 0"},  // not 32-bit
-        {"G_Two", {{TypeValue::INT, "1200"}, {TypeValue::INT, "60"}}, TypeStringMulti::Normal, "", "x", "1,200 of 60"},
+        {"G_Level",
+         {{TypeValue::LONG, "5000000000"}},
+         TypeStringMulti::Normal,
+         "",
+         "x",
+         "Level 5,000,000,000"},
+        {"G_Level", {{TypeValue::INT, "5000000000"}}, TypeStringMulti::Normal, "", "x", "Level 0"},  // not
+                                                                                                     // 32-bit
+        {"G_Two",
+         {{TypeValue::INT, "1200"}, {TypeValue::INT, "60"}},
+         TypeStringMulti::Normal,
+         "",
+         "x",
+         "1,200 of 60"},
         {"G_Missing", {{TypeValue::INT, "3"}}, TypeStringMulti::Upercase, "", "  Hello /s/ ", "HELLO /S/"},
         {"G_Missing", {}, TypeStringMulti::Normal, "Own default", "authored", "Own default"},
         {"G_Empty", {}, TypeStringMulti::Normal, "", "authored", "G_Empty"},  // an empty text shows the key

@@ -12,18 +12,12 @@ TEST(TextCase, UpperAndLowerCaseFollowTheDeviceLanguage) {
         const char* lower;
     };
     const Case cases[] = {
-        {"Settings", "en", "SETTINGS", "settings"},
-        {"Cài đặt", "vi", "CÀI ĐẶT", "cài đặt"},
-        {"Mélanger", "fr", "MÉLANGER", "mélanger"},
-        {"Ładowanie", "pl", "ŁADOWANIE", "ładowanie"},
-        {"İpuçları", "tr", "İPUÇLARI", "ipuçları"},
-        {"Kazandın", "tr", "KAZANDIN", "kazandın"},
-        {"Kazandın", "en", "KAZANDIN", "kazandın"},
-        {"Bingo", "tr", "BİNGO", "bingo"},
-        {"Bingo", "en", "BINGO", "bingo"},
-        {"ISTANBUL", "tr", "ISTANBUL", "ıstanbul"},
-        {"Größe", "de", "GRÖßE", "größe"},
-        {"Level 12 🍒", "en", "LEVEL 12 🍒", "level 12 🍒"},
+        {"Settings", "en", "SETTINGS", "settings"}, {"Cài đặt", "vi", "CÀI ĐẶT", "cài đặt"},
+        {"Mélanger", "fr", "MÉLANGER", "mélanger"}, {"Ładowanie", "pl", "ŁADOWANIE", "ładowanie"},
+        {"İpuçları", "tr", "İPUÇLARI", "ipuçları"}, {"Kazandın", "tr", "KAZANDIN", "kazandın"},
+        {"Kazandın", "en", "KAZANDIN", "kazandın"}, {"Bingo", "tr", "BİNGO", "bingo"},
+        {"Bingo", "en", "BINGO", "bingo"},          {"ISTANBUL", "tr", "ISTANBUL", "ıstanbul"},
+        {"Größe", "de", "GRÖßE", "größe"},          {"Level 12 🍒", "en", "LEVEL 12 🍒", "level 12 🍒"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.language);
@@ -33,8 +27,14 @@ TEST(TextCase, UpperAndLowerCaseFollowTheDeviceLanguage) {
 }
 
 TEST(TextCase, ADamagedTextKeepsItsBytes) {
-    const std::string damaged = "ab\xC3" "c\xFF" "d\xE1\xBA";
-    EXPECT_EQ(toUpperCase(damaged, "en"), "AB\xC3" "C\xFF" "D\xE1\xBA");
+    const std::string damaged =
+        "ab\xC3"
+        "c\xFF"
+        "d\xE1\xBA";
+    EXPECT_EQ(toUpperCase(damaged, "en"),
+              "AB\xC3"
+              "C\xFF"
+              "D\xE1\xBA");
 }
 
 TEST(TextCase, TrimmingRemovesWhiteSpaceAtBothEndsOnly) {

@@ -48,10 +48,10 @@ TEST_F(Sound, EveryEffectGoesToTheMainSourceInTheOrderPlayed) {
     am->PlayAudioStar(0);
     am->PlayAudioStar(2);
     am->PlayAudioStar(3);  // no such star sound
-    const std::deque<std::string> expected = {
-        "audio/audioSelect", "audio/audioSelect", "audio/audioMatch", "audio/fly",   "audio/Shuffle",
-        "audio/audioWin",    "audio/audioLoose",  "audio/star1",      "audio/star2", "audio/star3",
-        "audio/star1",       "audio/star3"};
+    const std::deque<std::string> expected = {"audio/audioSelect", "audio/audioSelect", "audio/audioMatch",
+                                              "audio/fly",         "audio/Shuffle",     "audio/audioWin",
+                                              "audio/audioLoose",  "audio/star1",       "audio/star2",
+                                              "audio/star3",       "audio/star1",       "audio/star3"};
     EXPECT_EQ(oneShots(), expected);
     EXPECT_TRUE(am->audioFx->isPlaying());
     EXPECT_FALSE(am->audioFx1->isPlaying());
@@ -80,7 +80,8 @@ TEST_F(Sound, UpToFiveCoinSoundsOverlapAndASixthIsDropped) {
     wait(2);  // every clip has ended
     for (int i = 0; i < 6; ++i) am->PlayMoney();
     EXPECT_EQ(std::count(oneShots().begin(), oneShots().end(), "audio/money"), 9);
-    for (auto* s : {am->audioFx, am->audioFx1, am->audioFx2, am->audioFx3, am->audioFx4}) EXPECT_TRUE(s->isPlaying());
+    for (auto* s : {am->audioFx, am->audioFx1, am->audioFx2, am->audioFx3, am->audioFx4})
+        EXPECT_TRUE(s->isPlaying());
 }
 
 TEST_F(Sound, MenuAndInGameMusicNeverPlayTogether) {
@@ -112,7 +113,8 @@ TEST_F(Sound, MutedMusicPausesTheSourceThatWouldPlayAndUnmutingStartsIt) {
     EXPECT_EQ(am->adioBackground->state(), PlayState::Playing);
 
     settings().isMuteSound = true;
-    am->StopMusicBackground();  // back home with music muted: the in-game music stops, the menu's is not played
+    am->StopMusicBackground();  // back home with music muted: the in-game music stops, the menu's is not
+                                // played
     EXPECT_EQ(am->adioBackground->state(), PlayState::Stopped);
     EXPECT_NE(am->adioMenu->state(), PlayState::Playing);
 }

@@ -91,7 +91,8 @@ TEST_F(StartUp, TheFirstStartTakesTheDeviceLanguageAndLaterStartsKeepIt) {
         SCOPED_TRACE(device);
         auto h = start(with(device));
         EXPECT_EQ(current(), "Vietnamese");
-        EXPECT_EQ(h->node("LoadingCanvas/txtTip").get<eng::Label>()->text, "Ghép ba ô giống nhau để dọn sạch bàn chơi");
+        EXPECT_EQ(h->node("LoadingCanvas/txtTip").get<eng::Label>()->text,
+                  "Ghép ba ô giống nhau để dọn sạch bàn chơi");
     }
 }
 
