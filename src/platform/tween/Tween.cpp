@@ -13,8 +13,9 @@ namespace eng {
 namespace detail {
 
 namespace {
-// The frame's time is frames x length in double precision: an end reached up to this much early counts.
-constexpr double kEps = Clock::kEpsilon;
+// An end reached this much early counts as reached: absorbs the rounding of frame times (and the float
+// frame length the manager's first update reads).
+constexpr double kEps = 1e-6;
 }  // namespace
 
 // One tween or sequence. `elapsed` counts from its making, its delay included.
@@ -205,13 +206,14 @@ struct SequenceCore final : TweenCore {
         const double lo = std::min(from, p), hi = std::max(from, p);
         const auto visit = [&](Step& s) {
             if (s.call) {
-                const bool passed = forward ? (from < s.at && s.at <= p) : (p <= s.at && s.at < from);
+                const bool passed = forward ? (from + kEps < s.at && s.at <= p + kEps)
+                                            : (p - kEps <= s.at && s.at < from - kEps);
                 if (passed) s.call();
             } else {
                 const double e = s.at + s.span();
                 if (s.at > hi || e < lo) return;
                 s.tween->gotoTime(p - s.at);
-                if (forward && from < e && e <= p && s.tween->onComplete) s.tween->onComplete();
+                if (forward && from + kEps < e && e <= p + kEps && s.tween->onComplete) s.tween->onComplete();
             }
         };
         // Indexes, not iterators: a callback may place more steps.
