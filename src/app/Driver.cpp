@@ -306,10 +306,7 @@ void Driver::runWindow() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     while (!over_) {
-        SDL_Event e;
-        // In the background the game stands still, as on a phone; the loop only waits for the window.
-        const bool waited = background_ && SDL_WaitEventTimeout(&e, 100);
-        for (bool have = waited || SDL_PollEvent(&e); have && !over_; have = SDL_PollEvent(&e)) {
+        for (SDL_Event e; !over_ && SDL_PollEvent(&e);) {
             if (e.type == SDL_QUIT)
                 quit();
             else if (e.type == SDL_APP_WILLENTERBACKGROUND)
@@ -323,13 +320,14 @@ void Driver::runWindow() {
             else
                 engine_.input->handleSdlEvent(e);
         }
+        if (over_) break;
         const Uint64 now = SDL_GetPerformanceCounter();
         // A stall (a dragged window, a breakpoint) is one long frame, not a leap in game time.
         const double elapsed = std::min(static_cast<double>(now - last) / frequency, 0.1);
         last = now;
-        if (over_ || background_) continue;
         engine_.step(elapsed);
-        // Presenting waits for the display's refresh; without vsync, keep to about 60 frames a second.
+        // Presenting waits for the display's refresh; without vsync (or minimised), keep to about 60 a
+        // second.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
     }

@@ -71,7 +71,8 @@ public:
     // The current frame as a PNG of the screen's size (--size); CommandError when it cannot be written.
     void screenshot(const std::filesystem::path& file);
 
-    // The application leaves for the background and returns; each raises its hooks once per change.
+    // The application leaves for the background and returns; each raises its hooks once per change. The
+    // frames go on in the background, headless and in a window alike.
     void background();
     void foreground();
     bool inBackground() const { return background_; }
@@ -94,7 +95,7 @@ public:
     void runScript(std::string_view text);
 
     // The window loop: real frame times, the window's events to the input, drawing each frame, until the
-    // user quits (closing the window). A minimised window is the application in the background.
+    // user quits (closing the window). Minimising the window sends the application to the background.
     void runWindow();
 
 private:

@@ -51,6 +51,20 @@ TEST(Driver, DumpHoldsTheMembersThatExistInTheDesignsOrder) {
     EXPECT_NE(d.dump().find("\"whole\":2.0"), std::string::npos);
 }
 
+// Text the program did not write (a saved profile, a script) may hold any bytes: the dump stays JSON.
+TEST(Driver, BytesThatAreNotUtf8DoNotBreakTheDump) {
+    test::TempDir dir;
+    const auto blob = dir.write("profile.bin", std::string("{\"name\":\"\xff\xfe\"}\0tail", 18));
+    test::Harness h({"--set-pref-file", "DataPlayer=" + blob.string()});
+    h.engine().log.warning("odd bytes \xc3");
+    const auto file = h.files() / "state.json";
+    h.run("dump " + file.string());
+    const Json d = Json::parse(test::readFile(file));
+    EXPECT_TRUE(d["prefs"]["DataPlayer"].is_string());
+    EXPECT_GT(d["prefs"]["DataPlayer"].get<std::string>().size(), 10u);
+    EXPECT_NE(d["log"].back().get<std::string>().find("odd bytes"), std::string::npos);
+}
+
 TEST(Driver, DumpKeepsOnlyTheLastTwoHundredLogLines) {
     test::Harness h;
     for (int i = 0; i < 250; ++i) h.engine().log.info("line " + std::to_string(i));

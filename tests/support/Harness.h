@@ -82,6 +82,11 @@ public:
 
     void frames(long long n) { driver_->frames(n); }
     void wait(double seconds) { driver_->wait(seconds); }
+    // As the script commands of the same names; a missing node or a hidden control throws app::CommandError.
+    eng::PressResult click(const std::string& path) { return driver_->click(path); }
+    void tap(float x, float y) { driver_->tap({x, y}); }
+    void key(const std::string& name) { driver_->key(name); }
+    void screenshot(const std::filesystem::path& png) { driver_->screenshot(png); }
     // Runs script lines as the script mode would; throws app::ScriptError naming the line.
     void run(const std::string& script) { driver_->runScript(script); }
     nlohmann::ordered_json dump() { return driver_->dump(); }
