@@ -5,6 +5,7 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
+#include "shell/AudioManager.h"
 #include "shell/FirstScene.h"
 #include "shell/GameEvent.h"
 #include "shell/ObLoading.h"
@@ -162,3 +163,42 @@ TEST_F(StartUp, WithoutAHomeSceneTheLoadIsLoggedAndTheLoadingScreenStillGoes) {
 }
 
 }  // namespace
+
+// The sound state as the dump shows it, by source name.
+nlohmann::ordered_json source(const nlohmann::ordered_json& dump, const std::string& name) {
+    for (const auto& s : dump["audio"]["sources"])
+        if (s["name"] == name) return s;
+    return {};
+}
+
+TEST_F(StartUp, TheDumpShowsTheSoundState) {
+    auto h = start(
+        {"--set-pref", R"(DataPlayer="{\"playerSetting\":{\"fxVolume\":0.3,\"soundMusicVolum\":0.8}}")"});
+    auto d = h->dump();
+    std::vector<std::string> names;
+    for (const auto& s : d["audio"]["sources"]) names.push_back(s["name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"adioBackground", "adioMenu", "audioFx", "audioFx1",
+                                               "audioFx2", "audioFx3", "audioFx4"}));
+    EXPECT_EQ(source(d, "audioFx")["volume"], 0.3) << "the stored volumes, applied at start-up";
+    EXPECT_EQ(source(d, "adioBackground")["volume"], 0.8);
+    EXPECT_EQ(source(d, "adioMenu")["state"], "stopped") << "the loading screen plays no music";
+
+    AudioManager* am = AudioManager::Instance;
+    am->PlayMenuSoundStopMusic();
+    d = h->dump();
+    EXPECT_EQ(source(d, "adioMenu")["state"], "playing");
+    EXPECT_EQ(source(d, "adioBackground")["state"], "stopped");
+    am->StopMenuSoundPlayMusic();
+    d = h->dump();
+    EXPECT_EQ(source(d, "adioMenu")["state"], "stopped");
+    EXPECT_EQ(source(d, "adioBackground")["state"], "playing");
+
+    for (int i = 0; i < 6; ++i) am->PlayMoney();
+    ControlPlayerUser::Instance->player.playerSetting.isMuteFx = true;
+    am->PlayMoney();
+    am->PlaySoundWin();
+    d = h->dump();
+    EXPECT_EQ(d["audio"]["oneShots"], nlohmann::ordered_json(std::vector<std::string>(5, "audio/money")));
+    for (const char* s : {"audioFx", "audioFx1", "audioFx2", "audioFx3", "audioFx4"})
+        EXPECT_EQ(source(d, s)["state"], "playing") << s;
+}
