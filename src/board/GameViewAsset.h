@@ -38,13 +38,14 @@ struct CardViewTemplate {
 ENG_JSON_RECORD(CardViewTemplate, size, faceSize, faceOffset, shadowSize, shadowOffset, spriteOrder, hint0)
 
 // The tank on screen, in canvas units from the bottom centre of the canvas (y down, so negative is up):
-// the seven slot centres and the tray drawn behind them.
+// the seven slot centres with the size of the socket drawn at each, and the tray drawn behind them.
 struct TankLayout {
     std::vector<Float2> slots;
-    Float2 trayCentre{0, -330};
-    Float2 traySize{1040, 176};
+    Float2 slotSize{128, 128};
+    Float2 trayCentre{0, -300};
+    Float2 traySize{1048, 184};
 };
-ENG_JSON_RECORD(TankLayout, slots, trayCentre, traySize)
+ENG_JSON_RECORD(TankLayout, slots, slotSize, trayCentre, traySize)
 
 // The board layout constants (layout/GameViewAsset): grid units per world unit, the world position of grid
 // (0, 0) of each layer (their count bounds the layers a map may use), the card template and the tank.

@@ -1,0 +1,209 @@
+#include "board/LoadData.h"
+
+#include <string>
+
+#include "board/CardView.h"
+#include "board/ResourceHelper.h"
+#include "board/rules/MapValidation.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/render/Canvas.h"
+#include "platform/scene/Node.h"
+#include "platform/ui/Label.h"
+#include "profile/ControlPlayerUser.h"
+#include "shell/GameEvent.h"
+#include "shell/UICanvas.h"
+
+namespace {
+
+eng::Log& Log() { return eng::Engine::current().log; }
+
+// Dealing draws from the engine's own dealing stream, so a seed reproduces a deal.
+class DealRandom final : public rules::RandomSource {
+public:
+    int Range(int lo, int hi) override { return eng::Engine::current().dealRandom.range(lo, hi); }
+};
+
+void SetText(const eng::NodeRef& ref, const std::string& text) {
+    if (eng::Node* n = ref.get())
+        if (auto* label = n->get<eng::Label>()) label->text = text;
+}
+
+std::string BoosterText(int count) { return count <= 0 ? "+" : std::to_string(count); }
+
+}  // namespace
+
+PlayerUser& LoadData::Player() const { return ControlPlayerUser::Instance->player; }
+
+void LoadData::awake() {
+    if (Instance) return;  // the first controller keeps the reference
+    Instance = this;
+    curAspect = [] {
+        const eng::Vec2 screen = eng::screenSize();
+        return screen.y > 0 ? screen.x / screen.y : 0.5625f;
+    }();
+    if (std::optional<GameViewAsset> loaded = GameViewAsset::Load()) asset = std::move(*loaded);
+    InitMargin();
+}
+
+void LoadData::onDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void LoadData::update(float dt) {
+    DeveloperKeys();
+    if (isPauseRuntime || timeForThisRound <= 0) return;
+    currentPlaytime += dt;
+    const float value = 1 - currentPlaytime / timeForThisRound;
+    if (eng::Node* n = sliderTime.get())
+        if (auto* slider = n->get<eng::Slider>()) slider->setValue(value, false);
+    UpdateSliderStart(value);
+}
+
+void LoadData::DeveloperKeys() {
+    if (!developerKeys) return;
+    eng::Input* input = eng::Engine::current().input.get();
+    if (!input) return;
+    if (input->keyPressed("w")) OnCheatWin();
+    if (input->keyPressed("m")) currentPlaytime += 10;
+}
+
+void LoadData::InitPlaygame() {
+    CleanMap();
+    LoadMapAsset();
+}
+
+void LoadData::PlayNewGame() { InitPlaygame(); }
+
+void LoadData::ReplayGame() { InitPlaygame(); }
+
+void LoadData::CleanMap() {
+    for (auto& [id, view] : cardViews) view->node()->destroy();
+    cardViews.clear();
+    collectionTank = Tank{};
+}
+
+void LoadData::LoadMapAsset() {
+    ++gameGeneration;
+    isGameWon = false;
+    PlayerUser& player = Player();
+    if (!player.IsFinishTutorial && UICanvas::Instance) {
+        if (player.MaxLevelUnlockted == 1)
+            UICanvas::Instance->ShowTutorial();
+        else
+            UICanvas::Instance->FinishTutoNoaction();
+    }
+
+    const int level = player.LevelSelected;
+    bool built = false;
+    if (ResourceHelper::Instance) {
+        ResourceHelper::Instance->GetMapData(level, [&](const std::string& text) { built = BuildGame(text, level); });
+        if (!built && level != 1) {
+            Log().error("level " + std::to_string(level) + " falls back to level 1");
+            ResourceHelper::Instance->GetMapData(1, [&](const std::string& text) { built = BuildGame(text, 1); });
+        }
+    } else {
+        Log().error("no ResourceHelper: level " + std::to_string(level) + " cannot be loaded");
+    }
+    if (!built) {
+        isPauseRuntime = true;
+        timeForThisRound = 0;
+        Log().error("level " + std::to_string(level) + " could not be loaded; back to the home page");
+        if (UICanvas::Instance) {
+            UICanvas::Instance->MoveToHomeNoSound();
+            UICanvas::Instance->ShowMessage("This level could not be loaded.", {});
+        }
+        return;
+    }
+
+    SetText(txtLevel, std::to_string(level));
+    UPdateHintText();
+    UpdateUndoText();
+    UpdateShuffleText();
+    currentPlaytime = 0;
+    if (eng::Node* n = sliderTime.get())
+        if (auto* slider = n->get<eng::Slider>()) slider->setValue(1, false);
+    UpdateStar(currentStart);
+    isLoose = false;
+    isPauseRuntime = false;
+    numberReviveWatchAds = 0;
+    numberWatchHint = 0;
+    numberWatchUndo = 0;
+    numberWatchShuffle = 0;
+    player.reviveMoneyCount = 1;
+}
+
+bool LoadData::BuildGame(const std::string& mapText, int level) {
+    const std::string name = "level " + std::to_string(level);
+    MapData map;
+    try {
+        map = rules::ParseMapData(mapText);
+    } catch (const rules::MapParseError& e) {
+        Log().error(name + ": map rejected, it cannot be read: " + e.what());
+        return false;
+    }
+    const std::vector<rules::MapFault> faults =
+        rules::ValidateMap(map, static_cast<int>(asset.layerOffset.size()));
+    if (!faults.empty()) {
+        std::string reasons;
+        for (const rules::MapFault& f : faults) {
+            if (f.kind == rules::MapFault::Kind::CardCount) Log().error(f.message);
+            reasons += (reasons.empty() ? "" : "; ") + f.message;
+        }
+        Log().error(name + ": map rejected: " + reasons);
+        return false;
+    }
+
+    const PlayerUser& player = Player();
+    DealRandom random;
+    const std::vector<CardData>& cards =
+        gameModel.RandomMapData(map, {player.IsFinishTutorial, player.MaxLevelUnlockted}, random);
+    numberTiles = static_cast<int>(cards.size());
+    timeForThisRound = numberTiles * kSecondsPerCard;
+    BuildViews();
+    return true;
+}
+
+ResultPlaying LoadData::UpdateResult() const {
+    ResultPlaying r;
+    r.mapID = Player().LevelSelected;
+    r.star = currentStart;
+    r.timePlay = timeForThisRound;
+    r.score = currentStart * numberTiles;
+    return r;
+}
+
+void LoadData::OnCheatWin() {
+    if (isGameWon) return;
+    isGameWon = true;
+    isPauseRuntime = true;
+    const int generation = gameGeneration;
+    eng::after(
+        kEndDelay,
+        [this, generation] {
+            if (generation != gameGeneration) return;
+            ResultPlaying r;
+            r.mapID = Player().LevelSelected;
+            r.star = 3;
+            r.score = 10;
+            r.timePlay = 10;
+            if (UICanvas::Instance) UICanvas::Instance->ShowGameWin(r);
+        },
+        {node()->watch()});
+}
+
+void LoadData::UpdateSliderStart(float value) {
+    currentStart = value > 0.7f ? 3 : value > 0.45f ? 2 : value > 0.2f ? 1 : 0;
+    UpdateStar(currentStart);
+}
+
+void LoadData::UpdateStar(int) {
+    for (std::size_t i = 0; i < objStar.size(); ++i)
+        if (eng::Node* n = objStar[i].get()) n->setActive(static_cast<int>(i) < currentStart);
+}
+
+void LoadData::UPdateHintText() { SetText(txtHint, BoosterText(Player().hintCount)); }
+
+void LoadData::UpdateUndoText() { SetText(txtUndo, BoosterText(Player().undoCount)); }
+
+void LoadData::UpdateShuffleText() { SetText(txtShuffle, BoosterText(Player().shufflecount)); }

@@ -1,0 +1,190 @@
+#include <string>
+
+#include "board/CardView.h"
+#include "board/LoadData.h"
+#include "board/ResourceHelper.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/Node.h"
+#include "platform/tween/Tween.h"
+#include "profile/ControlPlayerUser.h"
+#include "services/AppLovinAdsManager.h"
+#include "shell/AudioManager.h"
+#include "shell/ControlPartical.h"
+#include "shell/UICanvas.h"
+
+namespace {
+
+eng::Log& Log() { return eng::Engine::current().log; }
+
+AudioManager* Audio() { return AudioManager::Instance; }
+
+}  // namespace
+
+void LoadData::OnCardClick(int cardId) { ChooseCard(cardId); }
+
+void LoadData::ChooseCard(int viewID) {
+    if (AudioManager* audio = Audio()) audio->PlaySoundSelect();
+    if (!gameModel.isCanClick(viewID)) return;
+    if (isLoose) return;
+    if (isGameWon) return;
+    if (!collectionTank.Contains(viewID)) {
+        CardData* card = gameModel.gameBroad.GetCardData(viewID);
+        if (!card) return;
+        card->isRemoved = true;
+        ProcessListSelected(viewID);
+    }
+    CheckFinish(viewID);
+}
+
+void LoadData::ProcessListSelected(int viewID) {
+    collectionTank.Insert(viewID, gameModel.gameBroad);
+    SortTank();
+    startRoutine(CrtMatchAndMove(viewID, gameGeneration));
+}
+
+void LoadData::SortTank() {
+    if (collectionTank.listOrder.empty()) return;
+    eng::Node* slots = listPost.get();
+    if (!slots || slots->childCount() == 0) return;
+    LayoutTank();
+    const eng::Vec3 scale = GetAspect();
+    eng::TweenManager& tweens = eng::tweens();
+    for (std::size_t i = 0; i < collectionTank.listOrder.size(); ++i) {
+        const auto it = cardViews.find(collectionTank.listOrder[i]);
+        if (it == cardViews.end()) continue;
+        CardView* view = it->second;
+        eng::Node& card = *view->node();
+        eng::Vec3 target = slots->child(std::min(i, slots->childCount() - 1))->worldPosition();
+        target.z = 0;
+        // Each layout starts the card's motion afresh from where it stands.
+        tweens.kill(&card);
+        tweens.move(card, target, kTankMove);
+        tweens.scale(card, scale, kTankMove);
+        view->setClick(false);
+        view->SortInTank(static_cast<int>(i));
+    }
+}
+
+eng::Routine LoadData::CrtMatchAndMove(int viewID, int generation) {
+    co_await eng::seconds(kMatchDelay);
+    if (generation != gameGeneration) co_return;  // a check of an earlier game
+    CheckMatchAndRemove(viewID);
+}
+
+void LoadData::CheckMatchAndRemove(int viewID) {
+    const std::vector<int> match = collectionTank.CheckMatchAndRemove(viewID, gameModel.gameBroad);
+    const PlayerUser& player = ControlPlayerUser::Instance->player;
+    for (int id : match) {
+        currentPlaytime = std::max(currentPlaytime - 1.0f, 0.0f);
+        if (!player.IsFinishTutorial && player.MaxLevelUnlockted == 1 && UICanvas::Instance)
+            UICanvas::Instance->TutorialNextStep(1);
+        if (AudioManager* audio = Audio()) audio->PlaySoundMatch();
+        const auto it = cardViews.find(id);
+        if (it == cardViews.end()) continue;
+        eng::Node& card = *it->second->node();
+        eng::tweens().kill(&card);
+        eng::tweens().scale(card, 0.0f, kShrink);
+        ControlPartical::Instance()->ShowParticalClick(card.worldPosition());
+    }
+    if (!match.empty()) SortTank();
+    gameModel.gameBroad.RefreshSlot();
+    UpdateViewTiles();
+}
+
+bool LoadData::CheckHaveTrippleIntank() const { return collectionTank.CheckHaveTrippleIntank(gameModel.gameBroad); }
+
+void LoadData::CheckFinish(int) {
+    switch (rules::CheckFinish(collectionTank, gameModel)) {
+        case rules::Finish::None:
+            return;
+        case rules::Finish::Win: {
+            isPauseRuntime = true;
+            isGameWon = true;
+            const int generation = gameGeneration;
+            eng::after(
+                kEndDelay,
+                [this, generation] {
+                    if (generation == gameGeneration)
+                        WinSequence();
+                    else
+                        Log().info("win sequence of an earlier game dropped");
+                },
+                {node()->watch()});
+            return;
+        }
+        case rules::Finish::Lose: {
+            isLoose = true;
+            const int generation = gameGeneration;
+            eng::after(
+                kEndDelay,
+                [this, generation] {
+                    if (generation == gameGeneration)
+                        LoseSequence();
+                    else
+                        Log().info("lose sequence of an earlier game dropped");
+                },
+                {node()->watch()});
+            return;
+        }
+    }
+}
+
+void LoadData::WinSequence() {
+    if (AudioManager* audio = Audio()) audio->PlaySoundWin();
+    if (UICanvas::Instance) UICanvas::Instance->ShowGameWin(UpdateResult());
+}
+
+void LoadData::LoseSequence() {
+    isPauseRuntime = true;
+    if (AudioManager* audio = Audio()) audio->PlaySoundLoose();
+    UICanvas* canvas = UICanvas::Instance;
+    if (!canvas) return;
+    AppLovinAdsManager* ads = AppLovinAdsManager::Instance();
+    if (ads->enoughTimeDelay()) {
+        canvas->ShowLoading(true);
+        const int generation = gameGeneration;
+        eng::after(
+            kEndDelay,
+            [this, generation] {
+                if (generation != gameGeneration || !UICanvas::Instance) return;
+                AppLovinAdsManager::Instance()->ShowInterstitial(
+                    [] {
+                        if (UICanvas::Instance)
+                            if (eng::Node* loading = UICanvas::Instance->obLoading.get()) loading->setActive(false);
+                    },
+                    true);
+                UICanvas::Instance->ShowLoading(false);
+                ShowGameLoose();
+            },
+            {node()->watch()});
+        return;
+    }
+    canvas->ShowLoading(false);
+    ShowGameLoose();
+}
+
+void LoadData::ShowGameLoose() {
+    // The revives come with the boosters; until then the banner offers the replay.
+    UICanvas::Instance->ShowGameLoose({}, {}, [] {
+        if (LoadData::Instance) LoadData::Instance->ReplayGame();
+    }, numberReviveWatchAds);
+}
+
+void LoadData::UpdateViewTiles() {
+    if (ResourceHelper::Instance)
+        ResourceHelper::Instance->LoadTileSet(ControlPlayerUser::Instance->player.tilesID,
+                                              [this](const std::shared_ptr<const TileSet>& set) {
+                                                  currentTileSet = set;
+                                              });
+    if (!currentTileSet) return;
+    for (auto& [id, view] : cardViews) {
+        const CardData* card = gameModel.gameBroad.GetCardData(id);
+        if (!card) {
+            Log().error("null data" + std::to_string(id));
+            return;
+        }
+        if (card->isRemoved) continue;
+        view->UpdateView(currentTileSet->Face(card->index), currentTileSet->Base);
+        view->setCanClick(card->canClick);
+    }
+}

@@ -1,0 +1,221 @@
+#include "shell/UICanvas.h"
+
+#include <algorithm>
+#include <string>
+
+#include "board/LoadData.h"
+#include "localisation/MultiLang.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Node.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Label.h"
+#include "profile/ControlPlayerUser.h"
+#include "services/Analytics.h"
+#include "services/AppLovinAdsManager.h"
+#include "shell/AudioManager.h"
+
+namespace {
+
+eng::Log& Log() { return eng::Engine::current().log; }
+
+void Click() {
+    if (AudioManager::Instance) AudioManager::Instance->PlaySoundClick();
+}
+
+void SetText(eng::Node* panel, const char* path, const std::string& text) {
+    if (!panel) return;
+    if (eng::Node* n = panel->find(path))
+        if (auto* label = n->get<eng::Label>()) label->text = text;
+}
+
+std::string MapLabel(int level) { return "Map" + std::to_string(level); }
+
+}  // namespace
+
+void UICanvas::awake() {
+    if (Instance && Instance != this) {
+        node()->destroy();
+        return;
+    }
+    Instance = this;
+    node()->keepAcrossLoads();
+}
+
+void UICanvas::onDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void UICanvas::start() {
+    RefreshHome();
+    if (pendingLevel > 0 && ControlPlayerUser::Instance) {
+        PlayerUser& player = ControlPlayerUser::Instance->player;
+        player.LevelSelected = pendingLevel;
+        // A player can only choose an open level, so the level asked for counts as open.
+        if (player.MaxLevelUnlockted < pendingLevel) {
+            Log().info("--level " + std::to_string(pendingLevel) + " opens the levels up to it");
+            player.MaxLevelUnlockted = pendingLevel;
+        }
+        pendingLevel = 0;
+        OnPlayClick();
+    }
+}
+
+void UICanvas::RefreshHome() {
+    if (!ControlPlayerUser::Instance) return;
+    if (eng::Node* n = txtHomeLevel.get())
+        if (auto* label = n->get<eng::Label>())
+            label->text = MultiLang::GetString("G_Level", "Level /s/", ControlPlayerUser::Instance->player.LevelSelected);
+}
+
+bool UICanvas::IsPlayScreen() const {
+    eng::Node* play = loadData.get();
+    return play && play->activeSelf();
+}
+
+void UICanvas::OnPlayClick() {
+    AppLovinAdsManager::Instance()->ShowInterstitial({}, true);
+    Click();
+    if (AudioManager::Instance) AudioManager::Instance->StopMenuSoundPlayMusic();
+    GoToPlayScene();
+}
+
+void UICanvas::GoToPlayScene() {
+    if (eng::Node* home = objHomepage.get()) home->setActive(false);
+    if (eng::Node* play = loadData.get()) play->setActive(true);
+    if (eng::Node* controls = gamePlayUI.get()) controls->setActive(true);
+    if (LoadData::Instance) LoadData::Instance->InitPlaygame();
+    if (IsPlayScreen()) AppLovinAdsManager::Instance()->ShowBanner();
+}
+
+void UICanvas::MoveToHomeNoSound() {
+    if (AudioManager::Instance) AudioManager::Instance->PlayMenuSoundStopMusic();
+    if (eng::Node* controls = gamePlayUI.get()) controls->setActive(false);
+    if (eng::Node* play = loadData.get()) play->setActive(false);
+    if (eng::Node* home = objHomepage.get()) home->setActive(true);
+    AppLovinAdsManager::Instance()->HideBanner();
+    RefreshHome();
+}
+
+void UICanvas::OpenPanel(eng::Node* panel, const char* name) {
+    if (!panel) return;
+    std::erase_if(shown_, [&](const auto& e) { return e.second.get() == panel; });
+    shown_.emplace_back(name, panel);
+    panel->setActive(true);
+    if (eng::Node* body = panel->find("Body")) {
+        eng::tweens().kill(body);
+        eng::tweens().scale(*body, 1.0f, 0.3).from(0.8f).ease(eng::Ease::OutBack);
+    }
+}
+
+void UICanvas::ClosePanel(eng::Node* panel) {
+    if (!panel) return;
+    panel->setActive(false);
+    std::erase_if(shown_, [&](const auto& e) { return e.second.get() == panel; });
+}
+
+std::vector<std::string> UICanvas::VisiblePanels() const {
+    std::vector<std::string> names;
+    for (const auto& [name, ref] : shown_)
+        if (eng::Node* n = ref.get(); n && n->activeInHierarchy()) names.push_back(name);
+    return names;
+}
+
+int UICanvas::CoinsFor(const PlayerUser& player, const ResultPlaying& r) {
+    if (player.CheckHaveResult(r.mapID)) return kRepeatCoins;
+    return r.star >= 1 && r.star <= 3 ? kStarCoins[r.star - 1] : kRepeatCoins;
+}
+
+void UICanvas::ShowGameWin(const ResultPlaying& r) {
+    ControlPlayerUser* owner = ControlPlayerUser::Instance;
+    if (!owner) return;
+    AppLovinAdsManager::Instance()->ShowInterstitial({}, true);
+    // What the win panel will do: coins by stars, the result, the next level; then the save, so that a
+    // process killed right after the win keeps it.
+    const int coin = CoinsFor(owner->player, r);
+    owner->AddCoin(coin);
+    owner->AddResult(r);
+    if (owner->player.LevelSelected < LoadData::kMaxLevel) ++owner->player.LevelSelected;
+    owner->SaveData();
+    wonLevel_ = r.mapID;
+    Analytics::SendCompleteMapEvent(MapLabel(r.mapID));
+
+    eng::Node* panel = gameWin.get();
+    SetText(panel, "Body/txtTitle", MultiLang::GetString("G_Level", "Level /s/", r.mapID));
+    SetText(panel, "Body/txtCoin", "+" + std::to_string(coin));
+    if (panel)
+        for (int i = 0; i < 3; ++i)
+            if (eng::Node* star = panel->find("Body/Stars/Star" + std::to_string(i) + "/On"))
+                star->setActive(i < r.star);
+    OpenPanel(panel, "GameWin");
+}
+
+// The revives come with the lose panel of its own; this banner only replays.
+void UICanvas::ShowGameLoose(std::function<void()>, std::function<void()>, std::function<void()> onReplay, int) {
+    onReplay_ = std::move(onReplay);
+    if (ControlPlayerUser::Instance) {
+        Analytics::SendGameLoose(MapLabel(ControlPlayerUser::Instance->player.LevelSelected));
+        ControlPlayerUser::Instance->SaveData();
+    }
+    OpenPanel(gameloose.get(), "GameLoose");
+}
+
+void UICanvas::ShowMessage(const std::string& mess, std::function<void()> _OnYes) {
+    onYes_ = std::move(_OnYes);
+    SetText(messageInfor.get(), "Body/txtContent", mess);
+    OpenPanel(messageInfor.get(), "MessageInfor");
+}
+
+void UICanvas::ShowLoading(bool isActive) {
+    if (eng::Node* loading = obLoading.get()) loading->setActive(isActive);
+}
+
+void UICanvas::StartLevel() {
+    if (!LoadData::Instance) return;
+    LoadData::Instance->CleanMap();
+    LoadData::Instance->LoadMapAsset();
+}
+
+void UICanvas::OnWinNextClick() {
+    Click();
+    ClosePanel(gameWin.get());
+    StartLevel();
+}
+
+void UICanvas::OnWinReplayClick() {
+    Click();
+    ClosePanel(gameWin.get());
+    // The win moved the selection on; a replay plays the level just won.
+    if (ControlPlayerUser::Instance && wonLevel_ > 0) ControlPlayerUser::Instance->player.LevelSelected = wonLevel_;
+    StartLevel();
+}
+
+void UICanvas::OnLooseReplayClick() {
+    Click();
+    ClosePanel(gameloose.get());
+    if (onReplay_) onReplay_();
+}
+
+void UICanvas::OnMessageYesClick() {
+    Click();
+    ClosePanel(messageInfor.get());
+    if (onYes_) onYes_();
+}
+
+void UICanvas::ShowTutorial() {
+    Log().info("Tutorial: the tutorial panel comes later; level 1 keeps its fixed faces");
+}
+
+void UICanvas::FinishTutoNoaction() {
+    if (ControlPlayerUser::Instance) ControlPlayerUser::Instance->player.IsFinishTutorial = true;
+    Log().info("Tutorial: marked finished without showing it");
+}
+
+void UICanvas::TutorialNextStep(int step) {
+    Log().info("Tutorial: step " + std::to_string(step) + " (no tutorial panel yet)");
+}
+
+void UICanvas::ShowPosArrow(eng::Vec3 pos) {
+    Log().info("Tutorial: arrow at " + std::to_string(pos.x) + ", " + std::to_string(pos.y + 1) +
+               " (no tutorial panel yet)");
+}

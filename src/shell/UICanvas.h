@@ -1,0 +1,73 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/ui/Controls.h"
+#include "profile/PlayerUser.h"
+
+// The main canvas: the home page and the play screen are its two states; it opens the panels on behalf of
+// the game. Until the level-end, tutorial and message panels of their own exist, it shows plain stand-ins
+// under their names: a result banner "GameWin", a banner "GameLoose", a message box "MessageInfor".
+class UICanvas : public eng::Behaviour {
+public:
+    inline static UICanvas* Instance = nullptr;
+
+    eng::NodeRef objHomepage;  // the home page
+    eng::NodeRef loadData;     // the play object: board and game controller
+    eng::NodeRef gamePlayUI;   // the play screen's controls
+    eng::NodeRef gameWin, gameloose, messageInfor;
+    eng::NodeRef obLoading;  // the loading overlay
+    eng::NodeRef txtHomeLevel;
+
+    // Level a tester asked for on the command line (--level); opened once the home page starts.
+    inline static int pendingLevel = 0;
+
+    // Home and play.
+    void OnPlayClick();
+    void GoToPlayScene();
+    void MoveToHomeNoSound();
+    bool IsPlayScreen() const;
+
+    // Panels.
+    void ShowGameWin(const ResultPlaying& r);
+    void ShowGameLoose(std::function<void()> onReviveClick, std::function<void()> onReviveMoney,
+                       std::function<void()> onReplay, int numberWatchAds);
+    void ShowMessage(const std::string& mess, std::function<void()> _OnYes);
+    void ShowLoading(bool isActive);
+    // The visible panels by name, in the order they were shown.
+    std::vector<std::string> VisiblePanels() const;
+
+    // The stand-in panels' buttons.
+    void OnWinNextClick();
+    void OnWinReplayClick();
+    void OnLooseReplayClick();
+    void OnMessageYesClick();
+
+    // The tutorial layer, until it exists: the finish without action is kept, the rest is logged.
+    void ShowTutorial();
+    void FinishTutoNoaction();
+    void TutorialNextStep(int step);
+    void ShowPosArrow(eng::Vec3 pos);
+
+    // The coins a first win brings by stars (index stars - 1); a level won before brings kRepeatCoins.
+    static constexpr int kStarCoins[3] = {5, 10, 30};
+    static constexpr int kRepeatCoins = 5;
+    static int CoinsFor(const PlayerUser& player, const ResultPlaying& r);
+
+protected:
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+private:
+    void OpenPanel(eng::Node* panel, const char* name);
+    void ClosePanel(eng::Node* panel);
+    void RefreshHome();
+    void StartLevel();
+
+    std::vector<std::pair<std::string, eng::NodeRef>> shown_;
+    std::function<void()> onReplay_, onYes_;
+    int wonLevel_ = 0;
+};
