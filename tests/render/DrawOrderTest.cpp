@@ -13,6 +13,9 @@ struct OrderCase {
     float zB;
     bool aOnTop;
 };
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DrawOrder : public ::testing::TestWithParam<OrderCase> {};
 

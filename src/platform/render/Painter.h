@@ -27,8 +27,8 @@ public:
     virtual Vec2 frameSize() const = 0;
 
     // A textured quadrilateral: the corners map to the source rectangle's corners (uv 0..1) in the order
-    // top-left, top-right, bottom-right, bottom-left.
-    void quad(const Texture* texture, const Vec2 (&corners)[4], Rect uv, Color color);
+    // top-left, top-right, bottom-right, bottom-left. Back ends may draw upright rectangles a faster way.
+    virtual void quad(const Texture* texture, const Vec2 (&corners)[4], Rect uv, Color color);
     // A rectangle of local space under a transform; corner radius > 0 rounds it (plain colour only).
     void rect(const Texture* texture, const Affine2& toPixels, Rect local, Rect uv, Color color,
               float cornerRadius = 0);

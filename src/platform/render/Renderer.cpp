@@ -152,6 +152,41 @@ public:
         SDL_RenderGeometry(sdl_, texture ? upload(*texture) : nullptr, verts_.data(),
                            static_cast<int>(verts_.size()), idx.data(), static_cast<int>(idx.size()));
     }
+    // Upright rectangles (most sprites and panels) go through the blitter, which the software renderer does
+    // far faster than triangles.
+    void quad(const Texture* texture, const Vec2 (&c)[4], Rect uv, Color color) override {
+        const bool upright = c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x &&
+                             c[0].x < c[1].x && c[0].y < c[3].y;
+        if (!upright) {
+            Painter::quad(texture, c, uv, color);
+            return;
+        }
+        const SDL_FRect dst{c[0].x, c[0].y, c[1].x - c[0].x, c[3].y - c[0].y};
+        if (!texture) {
+            SDL_SetRenderDrawColor(sdl_, channel(color.r), channel(color.g), channel(color.b),
+                                   channel(color.a));
+            SDL_RenderFillRectF(sdl_, &dst);
+            return;
+        }
+        SDL_Texture* t = upload(*texture);
+        if (!t) return;
+        int flip = SDL_FLIP_NONE;
+        if (uv.w < 0) {
+            uv = {uv.x + uv.w, uv.y, -uv.w, uv.h};
+            flip |= SDL_FLIP_HORIZONTAL;
+        }
+        if (uv.h < 0) {
+            uv = {uv.x, uv.y + uv.h, uv.w, -uv.h};
+            flip |= SDL_FLIP_VERTICAL;
+        }
+        const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+        const SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
+                           std::max(1, static_cast<int>(std::lround(uv.w * tw))),
+                           std::max(1, static_cast<int>(std::lround(uv.h * th)))};
+        SDL_SetTextureColorMod(t, channel(color.r), channel(color.g), channel(color.b));
+        SDL_SetTextureAlphaMod(t, channel(color.a));
+        SDL_RenderCopyExF(sdl_, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
     void setClip(std::optional<Rect> r) override {
         if (!r) {
             SDL_RenderSetClipRect(sdl_, nullptr);
