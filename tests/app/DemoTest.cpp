@@ -1,4 +1,5 @@
-// The demonstration screen, as the program starts it: its screenshot, its spin, a minute of game time.
+// The demonstration screen (plugged in by name, whatever the program starts with): its screenshot, its
+// spin, a minute of game time.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST(Demo, ScreenshotShowsTheScreenWithAColourEmojiAtTheRequestedSize) {
         int w, h;
     };
     for (const auto& c : {Case{{}, 1080, 1920}, Case{{"--size", "540x960"}, 540, 960}}) {
-        test::Harness h(c.args);
+        test::Harness h(c.args, app::installDemo);
         const auto file = h.files() / "shots/demo.png";
         h.run("wait 0.5\nscreenshot " + file.string());
         const Surface shot = loadPng(file);
@@ -67,7 +68,7 @@ TEST(Demo, ScreenshotShowsTheScreenWithAColourEmojiAtTheRequestedSize) {
 }
 
 TEST(Demo, TheButtonSpinsTheBirdWithATween) {
-    test::Harness h;
+    test::Harness h({}, app::installDemo);
     h.run("wait 0.2\nclick Canvas/Button\nwait 0.5");
     auto d = h.dump();
     EXPECT_EQ(d["DemoScreen"]["spins"], 1);
@@ -91,14 +92,14 @@ TEST(Demo, TheButtonSpinsTheBirdWithATween) {
 }
 
 TEST(Demo, ATapOnTheButtonSpinsItToo) {
-    test::Harness h;
+    test::Harness h({}, app::installDemo);
     const eng::Rect r = h.node("Canvas/Button").get<eng::RectTransform>()->canvasRect();
     h.driver().tap({r.x + r.w / 2, r.y + r.h / 2});
     EXPECT_EQ(h.dump()["DemoScreen"]["spins"], 1);
 }
 
 TEST(Demo, AMinuteOfGameTimeRunsFrameByFrame) {
-    test::Harness h;
+    test::Harness h({}, app::installDemo);
     h.run("click Canvas/Button\nwait 60\n");
     const auto d = h.dump();
     EXPECT_EQ(d["frame"], 3600);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/App.h"
+#include "app/DemoScreen.h"
 #include "app/Install.h"
 #include "platform/culture/Culture.h"
 #include "platform/storage/Prefs.h"
@@ -10,12 +11,12 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The demo plus hooks that note what the application raised.
+// The demonstration plus hooks that note what the application raised.
 struct Recorder {
     std::vector<std::string> raised;
     std::function<void(app::Registry&)> plug() {
         return [this](app::Registry& r) {
-            app::install(r);
+            app::installDemo(r);
             r.onPause([this] { raised.push_back("pause"); });
             r.onResume([this] { raised.push_back("resume"); });
             r.onQuit([this] { raised.push_back("quit"); });
@@ -28,7 +29,8 @@ struct Recorder {
 
 TEST(Driver, DumpHoldsTheMembersThatExistInTheDesignsOrder) {
     test::Harness h({"--set-pref", "coins=120", "--set-pref", "volume=0.5", "--set-pref", "name=\"Lan\"",
-                     "--set-pref", "whole=2.0"});
+                     "--set-pref", "whole=2.0"},
+                    app::installDemo);
     h.engine().log.info("hello from the test");
     h.wait(1.5);
     const Json d = h.dump();
@@ -55,7 +57,7 @@ TEST(Driver, DumpHoldsTheMembersThatExistInTheDesignsOrder) {
 TEST(Driver, BytesThatAreNotUtf8DoNotBreakTheDump) {
     test::TempDir dir;
     const auto blob = dir.write("profile.bin", std::string("{\"name\":\"\xff\xfe\"}\0tail", 18));
-    test::Harness h({"--set-pref-file", "DataPlayer=" + blob.string()});
+    test::Harness h({"--set-pref-file", "DataPlayer=" + blob.string()}, app::installDemo);
     h.engine().log.warning("odd bytes \xc3");
     const auto file = h.files() / "state.json";
     h.run("dump " + file.string());
@@ -66,7 +68,7 @@ TEST(Driver, BytesThatAreNotUtf8DoNotBreakTheDump) {
 }
 
 TEST(Driver, DumpKeepsOnlyTheLastTwoHundredLogLines) {
-    test::Harness h;
+    test::Harness h({}, app::installDemo);
     for (int i = 0; i < 250; ++i) h.engine().log.info("line " + std::to_string(i));
     const Json d = h.dump();
     ASSERT_EQ(d["log"].size(), 200u);
@@ -98,7 +100,7 @@ TEST(Driver, TheApplicationsOwnMembersCannotBeReplaced) {
 }
 
 TEST(Driver, WaitRunsRoundedFramesOnExactTime) {
-    test::Harness h;
+    test::Harness h({}, app::installDemo);
     h.run("wait 0.5\nwait 0.009\nwait 0.008\nframes 7");
     // 30 frames, then 0.54 frames round to 1, 0.48 to none, then 7.
     EXPECT_EQ(h.engine().clock.frame(), 38);
@@ -136,7 +138,7 @@ TEST(Driver, KillRunsNoHookAndThePreferencesSurviveIt) {
 }
 
 TEST(Driver, ClockCommandsMoveTheDevicesDate) {
-    test::Harness h({"--language", "Vietnamese"});
+    test::Harness h({"--language", "Vietnamese"}, app::installDemo);
     EXPECT_EQ(h.engine().culture->languageCode(), "vi");
     h.run("setclock 2024-02-28T23:59:00\nwait 60\nadvanceclock 86400");
     EXPECT_EQ(eng::formatIso8601(h.engine().culture->now()), "2024-03-01T00:00:00");
@@ -144,7 +146,7 @@ TEST(Driver, ClockCommandsMoveTheDevicesDate) {
 }
 
 TEST(Driver, AFailingCommandNamesItsLine) {
-    test::Harness h;
+    test::Harness h({}, app::installDemo);
     const auto file = h.files() / "no/such/dir";
     std::filesystem::create_directories(h.files() / "no");
     std::ofstream(h.files() / "no/such") << "a file where a folder should be";
@@ -158,7 +160,7 @@ TEST(Driver, AFailingCommandNamesItsLine) {
 }
 
 TEST(Driver, DumpCommandWritesTheJsonFile) {
-    test::Harness h;
+    test::Harness h({}, app::installDemo);
     const auto file = h.files() / "out/state.json";
     h.run("wait 2\ndump " + file.string());
     const Json d = Json::parse(test::readFile(file));
