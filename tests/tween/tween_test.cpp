@@ -151,10 +151,13 @@ TEST_F(Tweens, ADestroyedTargetsTweensAreDroppedSilently) {
     seq.append(tw.moveLocalY(*card, 5, 0.2)).append(tw.rotate(*child, 30, 1)).onComplete([&] {
         log.push_back("sequence");
     });
+    auto* loose = scene->createChild("loose");
+    tw.rotate(*loose, 90, 1).onUpdate([&] { log.push_back("loose"); });
     frames(3);
     log.clear();
     card->destroy();
     parent->destroy();
+    loose->detach();  // dropped from the tree without destroy(): its memory goes at once
     frames(120);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(tw.count(), 0u);
