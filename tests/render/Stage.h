@@ -99,6 +99,12 @@ inline constexpr eng::Color kBlue{0, 0, 1, 1};
 inline constexpr eng::Color kWhite{1, 1, 1, 1};
 inline constexpr eng::Color kBlack{0, 0, 0, 1};
 
+// A pixel of a texture (RGBA32).
+inline eng::Color texel(const eng::Texture& t, int x, int y) {
+    const auto* p = static_cast<const Uint8*>(t.surface()->pixels) + y * t.surface()->pitch + x * 4;
+    return eng::Color::rgba255(p[0], p[1], p[2], p[3]);
+}
+
 inline bool same(SDL_Color c, eng::Color e) {
     auto ch = [](float v) { return static_cast<int>(v * 255 + 0.5f); };
     return std::abs(c.r - ch(e.r)) <= 2 && std::abs(c.g - ch(e.g)) <= 2 && std::abs(c.b - ch(e.b)) <= 2;

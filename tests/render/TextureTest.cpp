@@ -10,7 +10,7 @@ namespace {
 bool hasColour(const Texture& t) {
     for (int y = 0; y < t.height(); ++y)
         for (int x = 0; x < t.width(); ++x) {
-            const Color c = t.pixel(x, y);
+            const Color c = texel(t, x, y);
             if (c.a > 0.8f && c.r != c.g && c.g != c.b && c.r != c.b) return true;
         }
     return false;
@@ -65,7 +65,7 @@ TEST(Images, FileIsReadOnceAndKeepsItsPixels) {
     auto a = store.image(file);
     EXPECT_EQ(a->width(), 64);
     EXPECT_EQ(a->height(), 32);
-    EXPECT_EQ(a->pixel(3, 3), kGreen);
+    EXPECT_EQ(texel(*a, 3, 3), kGreen);
     EXPECT_EQ(store.image(file), a);
     std::filesystem::remove(file);
 }
@@ -91,13 +91,13 @@ TEST(Text, MissingFontGivesNoTextAndALogLine) {
 
 TEST(Text, TextsNotAskedForAreLetGo) {
     TextureStore store;
-    for (int i = 0; i < 600; ++i) store.text(fonts::kText, 20, std::to_string(i));
+    const auto old = store.text(fonts::kText, 20, "0");
+    for (int i = 1; i < 600; ++i) store.text(fonts::kText, 20, std::to_string(i));
+    const auto kept = store.text(fonts::kText, 20, "kept");
     for (int frame = 0; frame < 400; ++frame) {
         store.text(fonts::kText, 20, "kept");
         store.endFrame();
     }
-    EXPECT_LT(store.cachedTexts(), 300u);
-    auto kept = store.text(fonts::kText, 20, "kept");
-    store.endFrame();
     EXPECT_EQ(store.text(fonts::kText, 20, "kept"), kept);
+    EXPECT_NE(store.text(fonts::kText, 20, "0"), old);  // made again: the first was let go
 }

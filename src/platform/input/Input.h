@@ -13,10 +13,8 @@ union SDL_Event;
 
 namespace eng {
 
-class Camera;
 class Node;
 class Sprite;
-class SceneManager;
 
 // Where a tap went.
 struct TapResult {
@@ -37,7 +35,10 @@ struct TapResult {
 // it).
 //
 // Events are queued (by handleSdlEvent, by scripts) and handled by dispatch(), the input phase of a frame;
-// the per-frame state (keys down this frame, wheel, pinch) belongs to the frame of that dispatch.
+// the per-frame state (keys down this frame, wheel, pinch) belongs to the frame of that dispatch. While a
+// text field is being edited, typed text and keys are its own: backspace deletes, return or escape ends the
+// edit, and none of them counts as a key of the game. A mouse button or finger makes a tap when it is lifted
+// within a short distance of where it went down; a drag that went down on a control (a slider) moves it.
 class Input {
 public:
     // Queued events, handled at the next dispatch.

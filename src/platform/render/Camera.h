@@ -13,7 +13,8 @@ class Sprite;
 
 // An orthographic camera looking along +z from its node's world position (x, y); rotation is not used.
 // `orthographicSize` is half the visible height in world units; the width follows the screen's aspect.
-// Live cameras draw in `order` (then tree order), each over the last; the canvas draws over all of them.
+// A camera draws while it is live (its node shown and the behaviour enabled). Live cameras draw in `order`
+// (then tree order), each over the last; the canvases draw over all of them.
 class Camera : public Behaviour {
 public:
     float orthographicSize = 5;

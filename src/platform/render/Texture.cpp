@@ -61,12 +61,6 @@ int Texture::height() const {
     return surface_ ? surface_->h : 0;
 }
 
-Color Texture::pixel(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
-    const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
-    return Color::rgba255(p[0], p[1], p[2], p[3]);
-}
-
 TextureStore::TextureStore(Log* log) : log_(log) {
     ttf_ = TTF_Init() == 0;
     if (!ttf_) warn(log_, std::string("text cannot be drawn: ") + TTF_GetError());

@@ -35,7 +35,6 @@ public:
     bool placeholder() const { return placeholder_; }
     // Unique for the whole run, so back ends can key their uploads without fearing a reused address.
     std::uint64_t id() const { return id_; }
-    Color pixel(int x, int y) const;  // transparent black outside
 
 private:
     SDL_Surface* surface_;
@@ -88,7 +87,6 @@ public:
 
     // Text textures that were not asked for in a while are let go, so changing labels do not pile up.
     void endFrame();
-    std::size_t cachedTexts() const { return texts_.size(); }
 
 private:
     void warnOnce(const std::string& what);

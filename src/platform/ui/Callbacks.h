@@ -21,9 +21,7 @@ public:
     void remove(Id id) {
         std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; });
     }
-    void clear() { handlers_.clear(); }
     bool empty() const { return handlers_.empty(); }
-    std::size_t size() const { return handlers_.size(); }
 
     void invoke(Args... args) const {
         const std::vector<Entry> now = handlers_;

@@ -24,8 +24,6 @@ public:
     void setCatchTaps(bool catchTaps) { taps = catchTaps ? TapMode::Catch : TapMode::PassThrough; }
 };
 
-// The opacity of a node from the groups above it (and on it).
-float groupAlpha(const Node& node);
 // Whether the groups above a node (and on it) let its controls be used.
 bool groupInteractable(const Node& node);
 
