@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "app/Commands.h"
 #include "platform/audio/Audio.h"
@@ -117,7 +118,7 @@ void Driver::frames(long long n) {
 }
 
 void Driver::wait(double seconds) {
-    frames(std::llround(seconds / kFrameSeconds));
+    frames(std::llround(seconds * kFramesPerSecond));
 }
 
 eng::Node& Driver::node(const std::string& path) {
@@ -128,10 +129,12 @@ eng::Node& Driver::node(const std::string& path) {
 
 void Driver::tap(eng::Vec2 p) {
     const eng::Vec2 canvas = eng::canvasSize();
-    if (p.x < 0 || p.y < 0 || p.x >= canvas.x || p.y >= canvas.y)
-        throw CommandError("the point " + std::to_string(p.x) + " " + std::to_string(p.y) +
-                           " is outside the " + std::to_string(static_cast<int>(canvas.x)) + "x" +
-                           std::to_string(static_cast<int>(canvas.y)) + " canvas");
+    if (p.x < 0 || p.y < 0 || p.x >= canvas.x || p.y >= canvas.y) {
+        std::ostringstream message;
+        message << "the point " << p.x << " " << p.y << " is outside the " << canvas.x << "x" << canvas.y
+                << " canvas";
+        throw CommandError(message.str());
+    }
     engine_.input->queueTap(p);
     frames(1);
 }

@@ -31,7 +31,8 @@ public:
 // script mode, the window loop and the in-process test harness all drive the game through it.
 class Driver {
 public:
-    static constexpr double kFrameSeconds = 1.0 / 60.0;
+    static constexpr int kFramesPerSecond = 60;
+    static constexpr double kFrameSeconds = 1.0 / kFramesPerSecond;
 
     // Opens the data folder and the preference store, writes the preferences of the command line, plugs
     // the subsystems in, loads the start scenes and runs the start hooks. Throws StartError.

@@ -49,7 +49,8 @@ struct Options {
 };
 
 // Parses the arguments after the program name; throws UsageError. The game's own options come from the
-// registry. The environment is read only for the default data folder.
+// registry. The files and folders named are checked (readable, a folder); the environment is read only for
+// the default data folder.
 Options parseOptions(const std::vector<std::string>& args, const Registry& registry);
 
 // The default data folder: $XDG_DATA_HOME/larkspire, else ~/.local/share/larkspire; nullopt without either.

@@ -78,10 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FailingLine{"text Canvas/Nope hello", 1, "text: no node at Canvas/Nope"},
                     FailingLine{"dropdown Canvas/Language 3", 1,
                                 "dropdown: Canvas/Language has 3 options; there is no option 3"},
-                    FailingLine{"tap 1080 10", 1,
-                                "tap: the point 1080.000000 10.000000 is outside the 1080x1920 canvas"},
+                    FailingLine{"tap 1080 10", 1, "tap: the point 1080 10 is outside the 1080x1920 canvas"},
                     FailingLine{"frames 2\ntap 10 -1", 2,
-                                "tap: the point 10.000000 -1.000000 is outside the 1080x1920 canvas"}));
+                                "tap: the point 10 -1 is outside the 1080x1920 canvas"}));
 
 TEST(ScriptRun, UnknownKeysAreRefusedWhenTheScriptIsRead) {
     Panel panel;
