@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -65,11 +66,16 @@ private:
 // Headless audio on a real engine with an asset folder of two clips: sfx/half (0.5 s), sfx/quarter (0.25 s).
 class AudioTest : public ::testing::Test {
 protected:
+    // One folder per process: ctest runs the tests of this suite side by side.
     static void SetUpTestSuite() {
-        root() = fs::path(::testing::TempDir()) / "larkspire_audio_assets";
+        root() = fs::path(::testing::TempDir()) / ("larkspire_audio_" + std::to_string(getpid()));
         fs::create_directories(root() / "sfx");
         writeWav(root() / "sfx" / "half.wav", 0.5);
         writeWav(root() / "sfx" / "quarter.wav", 0.25);
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        fs::remove_all(root(), ec);
     }
     static fs::path& root() {
         static fs::path r;
