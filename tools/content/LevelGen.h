@@ -409,31 +409,37 @@ inline MapData TutorialMap() {
 }
 
 // One candidate layout for a plan: a random family and stacking, scaled so the full shape just holds the
-// planned cards, then trimmed to them.
+// planned cards, then trimmed to them. When no family holds them on the planned layers, towers are added
+// on top until one does.
 inline MapData BuildCandidate(const LevelPlan& plan, std::uint32_t seed) {
     rules::SeededRandom random(seed);
     gen::Shape shape;
-    for (int l = 1; l < plan.layers; ++l) {
+    for (int l = 1; l < kLayerCount; ++l) {
         const bool tower = random.Range(0, 1000) < static_cast<int>(1000 * plan.towers);
-        shape.stacking.push_back(tower                     ? Stacking::Tower
-                                 : random.Range(0, 2) == 0 ? Stacking::Brick
+        const bool brick = random.Range(0, 2) == 0;
+        shape.stacking.push_back(tower || l >= plan.layers ? Stacking::Tower
+                                 : brick                   ? Stacking::Brick
                                                            : Stacking::ShiftX);
     }
     const std::uint32_t layerSeed = static_cast<std::uint32_t>(random.Range(0, 1 << 30));
 
     // A family drawn at random; when its full shape cannot hold the cards, the next one that can.
     const int first = random.Range(0, static_cast<int>(kFamilies.size()));
+    int layers = plan.layers;
     std::size_t bestCapacity = 0;
-    for (std::size_t k = 0; k < kFamilies.size(); ++k) {
-        gen::Shape tried = shape;
-        tried.family = kFamilies[(first + k) % kFamilies.size()];
-        tried.vertical = MirrorsVertically(tried.family);
-        const std::size_t capacity = gen::BuildLayers(tried, plan.layers, plan.density, layerSeed).size();
-        if (capacity > bestCapacity) {
-            bestCapacity = capacity;
-            shape = tried;
+    for (; layers <= kLayerCount; ++layers) {
+        for (std::size_t k = 0; k < kFamilies.size(); ++k) {
+            gen::Shape tried = shape;
+            tried.family = kFamilies[(first + k) % kFamilies.size()];
+            tried.vertical = MirrorsVertically(tried.family);
+            const std::size_t capacity = gen::BuildLayers(tried, layers, plan.density, layerSeed).size();
+            if (capacity > bestCapacity) {
+                bestCapacity = capacity;
+                shape = tried;
+            }
+            if (static_cast<int>(capacity) >= plan.cards) break;
         }
-        if (static_cast<int>(capacity) >= plan.cards) break;
+        if (static_cast<int>(bestCapacity) >= plan.cards || layers == kLayerCount) break;
     }
 
     // The smallest scale whose full shape holds the cards, but not below the plan's breadth (give or take
@@ -442,7 +448,7 @@ inline MapData BuildCandidate(const LevelPlan& plan, std::uint32_t seed) {
     std::vector<gen::Cell> cells;
     for (int step = 30; step <= 100; step += 2) {
         shape.scale = step / 100.0;
-        cells = gen::BuildLayers(shape, plan.layers, plan.density, layerSeed);
+        cells = gen::BuildLayers(shape, layers, plan.density, layerSeed);
         if (static_cast<int>(cells.size()) >= plan.cards && step >= minStep) break;
     }
     int target = std::min(plan.cards, static_cast<int>(cells.size()) / 3 * 3);
@@ -477,12 +483,15 @@ inline bool MeetsFloor(const MapReport& r) {
     return r.solvableShare() >= kMinSolvableShare && r.undecided <= kMaxUndecidedShare * r.deals;
 }
 
-// Generates one level: several candidates, each analysed; the one closest to the plan's target win share
-// among those that meet the solvable floor (or, if none does, the most solvable) is kept, with its
-// measured win share and grade written into the map.
+// Generates one level: several candidates, each analysed and ranked: first those that keep the plan's
+// shape (at least two layers, nine tenths of the planned cards), then those that meet the solvable floor,
+// then the nearest to the plan's target win share (or, below the floor, the most solvable). The best one
+// is kept, with its measured win share and grade written into the map. A candidate that fails validation
+// is never kept.
 inline Generated GenerateLevel(int level, const GenOptions& options) {
     Generated best;
     best.plan = PlanFor(level);
+    std::array<int, 3> bestRank{};
     bool have = false;
     const int attempts = level == 1 ? 1 : options.attempts;
     for (int attempt = 0; attempt < attempts; ++attempt) {
@@ -495,19 +504,20 @@ inline Generated GenerateLevel(int level, const GenOptions& options) {
         if (!rules::ValidateMap(map, kLayerCount).empty()) continue;
         const MapReport report = AnalyseMap(map, options.analysis);
         const bool floor = MeetsFloor(report);
-        const int distance = std::abs(WinRateOf(report) - best.plan.targetRate);
-        const bool better = !have || (floor && !best.meetsFloor) ||
-                            (floor == best.meetsFloor &&
-                             (floor ? distance < std::abs(WinRateOf(best.report) - best.plan.targetRate)
-                                    : report.solvableShare() > best.report.solvableShare()));
-        if (better) {
+        const bool shape = level == 1 || (report.layers >= 2 && 10 * report.cards >= 9 * best.plan.cards);
+        const std::array<int, 3> rank{shape, floor,
+                                      floor ? -std::abs(WinRateOf(report) - best.plan.targetRate)
+                                            : static_cast<int>(std::lround(1000 * report.solvableShare()))};
+        if (!have || rank > bestRank) {
             best.map = std::move(map);
             best.report = report;
             best.attempt = attempt;
             best.meetsFloor = floor;
+            bestRank = rank;
             have = true;
         }
     }
+    if (!have) throw std::logic_error("no valid candidate for level " + std::to_string(level));
     best.map.WinRate = WinRateOf(best.report);
     best.map.dificult = GradeOf(best.report);
     return best;
