@@ -236,6 +236,21 @@ TEST_F(Tweens, ASequencePlaysItsStepsInOrderWithIntervalsAndCallbacks) {
     EXPECT_THAT(log, ElementsAre("scale", "x", "callback", "y", "sequence 75"));
 }
 
+TEST_F(Tweens, AJoinedTweenRunsBesideTheLastAppendedOne) {
+    auto seq = tw.sequence();
+    seq.append(tw.moveLocalX(*card, 10, 0.5).ease(Ease::Linear))
+        .appendCallback([&] { log.push_back("moved"); })
+        .join(tw.scale(*card, 3, 0.5).ease(Ease::Linear))
+        .append(tw.rotate(*card, 90, 0.5).ease(Ease::Linear));
+    frames(15);
+    EXPECT_NEAR(x(), 5, 1e-3);
+    EXPECT_NEAR(card->localScale().x, 2, 1e-3);
+    EXPECT_FLOAT_EQ(card->localRotation(), 0);
+    frames(30);
+    EXPECT_NEAR(card->localRotation(), 45, 1e-3);
+    EXPECT_THAT(log, ElementsAre("moved"));
+}
+
 TEST_F(Tweens, ASequenceStepTakesItsStartWhenTheSequenceReachesIt) {
     // The shake: to 10, then six half-swings between 10 and -10, then back to 0.
     auto seq = tw.sequence();

@@ -172,7 +172,7 @@ struct SequenceCore final : TweenCore {
             if (tween->infinite()) tween->loops = 1;  // a sequence cannot hold an endless tween
         }
         Step s{std::max(0.0, at), std::move(tween), std::move(call)};
-        lastAt = s.at;
+        if (s.tween) lastAt = s.at;
         duration = std::max(duration, s.at + s.span());
         steps.push_back(std::move(s));
     }

@@ -1,5 +1,5 @@
 #pragma once
-#include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -107,7 +107,7 @@ public:
     Sequence() = default;
 
     Sequence& append(Tween tween);  // after everything placed so far
-    Sequence& join(Tween tween);    // at the same time as the last appended or inserted one
+    Sequence& join(Tween tween);    // at the start of the last tween appended or inserted
     Sequence& insert(double atSeconds, Tween tween);
     Sequence& appendInterval(double seconds);
     Sequence& appendCallback(std::function<void()> fn);
