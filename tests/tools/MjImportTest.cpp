@@ -1,0 +1,175 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+
+#include "../../tools/content/MjImport.h"
+#include "ToolsTestSupport.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+MapPosition At(int x, int y, int z) {
+    return {x, y, z, 0};
+}
+
+std::string Fixture(const std::string& name) {
+    return content::ReadTextFile(tools_test::FixturePath(name));
+}
+
+TEST(MjImport, KdeLayoutKeepsPositionsAndClosesTheEmptyLayer) {
+    const content::ImportResult r = content::ImportKde(Fixture("small.layout"), 12);
+    EXPECT_EQ(r.map.MapId, 12);
+    EXPECT_THAT(r.map.Positions,
+                ElementsAre(At(0, 0, 0), At(2, 0, 0), At(4, 0, 0), At(6, 0, 0), At(8, 0, 0), At(0, 2, 0),
+                            At(2, 2, 0), At(6, 2, 0), At(8, 2, 0), At(2, 4, 0), At(4, 4, 0), At(6, 4, 0),
+                            // the third layer of the file: its second layer is empty
+                            At(2, 1, 1), At(4, 1, 1), At(6, 1, 1)));
+    EXPECT_TRUE(r.trimmed.empty());
+    EXPECT_EQ(r.width, 10);
+    EXPECT_EQ(r.height, 6);
+    EXPECT_TRUE(rules::ValidateMap(r.map, content::kLayerCount).empty());
+}
+
+// Version 1.0: no header lines, 32 x 16 cells a layer.
+std::string KdeV10(const std::vector<std::vector<std::string>>& layers) {
+    std::string text = "kmahjongg-layout-v1.0\n";
+    for (const auto& rows : layers)
+        for (int y = 0; y < 16; ++y) {
+            std::string row = y < static_cast<int>(rows.size()) ? rows[y] : "";
+            row.resize(32, '.');
+            text += row + "\n";
+        }
+    return text;
+}
+
+TEST(MjImport, KdeVersionOneTrimsTheTopTileNearestTheMiddle) {
+    const std::string text = KdeV10({{"..1212121212", "..4343434343"}, {"..12..12", "..43..43"}});
+    const content::ImportResult r = content::ImportKde(text, 0);
+    // Seven tiles: of the two on top, the one over the middle goes; the layout moves to the origin.
+    EXPECT_THAT(r.trimmed, ElementsAre(At(4, 0, 1)));
+    EXPECT_THAT(r.map.Positions,
+                ElementsAre(At(0, 0, 0), At(2, 0, 0), At(4, 0, 0), At(6, 0, 0), At(8, 0, 0), At(0, 0, 1)));
+}
+
+TEST(MjImport, GnomeMapOfElementsInTileUnits) {
+    const std::string text = Fixture("two_maps.xml");
+    EXPECT_THAT(content::GnomeMapNames(text), ElementsAre("Steps", "Flat"));
+
+    const content::ImportResult steps = content::ImportGnome(text, "Steps", 3);
+    EXPECT_THAT(steps.map.Positions,
+                ElementsAre(
+                    // <row left="0" right="3" y="0"/> and <column x="4" top="0" bottom="2"/>
+                    At(0, 0, 0), At(2, 0, 0), At(4, 0, 0), At(6, 0, 0), At(8, 0, 0),
+                    // <block left="0" right="3" top="1" bottom="2"/>, the column's other two
+                    At(0, 2, 0), At(2, 2, 0), At(4, 2, 0), At(6, 2, 0), At(8, 2, 0), At(0, 4, 0), At(2, 4, 0),
+                    At(4, 4, 0), At(6, 4, 0), At(8, 4, 0),
+                    // half units on layer 1, and the tile whose own z="4" becomes layer 2
+                    At(1, 1, 1), At(3, 2, 1), At(6, 3, 2)));
+    EXPECT_TRUE(steps.trimmed.empty());
+
+    const content::ImportResult flat = content::ImportGnome(text, "Flat", 7);
+    EXPECT_EQ(flat.map.MapId, 7);
+    EXPECT_THAT(flat.trimmed, ElementsAre(At(4, 0, 1)));
+    EXPECT_THAT(flat.map.Positions,
+                ElementsAre(At(0, 0, 0), At(2, 0, 0), At(4, 0, 0), At(6, 0, 0), At(8, 0, 0), At(1, 0, 1)));
+}
+
+TEST(MjImport, RepeatedTilesAreKeptOnce) {
+    const content::ImportResult r = content::ImportGnome(
+        R"(<map name="r"><row left="0" right="2" y="0"/><tile x="1" y="0"/></map>)", "", 0);
+    EXPECT_EQ(r.duplicates, 1);
+    EXPECT_THAT(r.map.Positions, ElementsAre(At(0, 0, 0), At(2, 0, 0), At(4, 0, 0)));
+}
+
+// A quarter turn keeps who covers whom: the same layout turned has the same cover pairs, axes swapped.
+TEST(MjImport, RotationTurnsTheLayoutAQuarterClockwise) {
+    const content::ImportResult flat = content::ImportKde(Fixture("small.layout"), 0);
+    const content::ImportResult turned = content::ImportKde(Fixture("small.layout"), 0, true);
+    EXPECT_EQ(turned.width, flat.height);
+    EXPECT_EQ(turned.height, flat.width);
+    std::set<std::tuple<int, int, int>> expected, got;
+    for (const MapPosition& p : flat.map.Positions) expected.emplace(flat.height - 2 - p.y, p.x, p.z);
+    for (const MapPosition& p : turned.map.Positions) got.emplace(p.x, p.y, p.z);
+    EXPECT_EQ(got, expected);
+}
+
+struct BadLayout {
+    const char* text;
+    const char* error;
+};
+
+TEST(MjImport, BadKdeLayoutsAreOneLineErrors) {
+    const BadLayout cases[] = {
+        {"kmahjongg-layout-v2.0\n", "expected kmahjongg-layout-v1.0 or -v1.1"},
+        {"kmahjongg-layout-v1.1\nw4\nh2\n1212\n434\n", "line 5: a row of 3 cells, expected 4"},
+        {"kmahjongg-layout-v1.1\nw4\nh2\n12x2\n4343\n", "line 4: unexpected character 'x'"},
+        {"kmahjongg-layout-v1.1\nw4\nh2\n1212\n4334\n",
+         "line 4, column 3: a tile's 1 without its 2, 4 and 3"},
+        {"kmahjongg-layout-v1.1\nw4\nh2\n.2..\n....\n", "line 4, column 2: a '2' that belongs to no tile"},
+        {"kmahjongg-layout-v1.1\nw4\nh2\n1212\n4343\n....\n", "3 rows do not make whole layers of 2"},
+        {"kmahjongg-layout-v1.1\nw4\nh2\nd2\n1212\n4343\n", "the header says 2 layers, the rows give 1"},
+        {"kmahjongg-layout-v1.1\nw4\nh2\n....\n....\n", "the layout holds no tile"},
+        {"kmahjongg-layout-v1.1\nwide\n", "line 2: 'ide' is not an integer"},
+    };
+    for (const BadLayout& c : cases) {
+        try {
+            content::ImportKde(c.text, 0);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const content::ToolError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.error));
+            EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+        }
+    }
+}
+
+TEST(MjImport, KdeLayoutsTallerThanTheBoardsLayersAreRefused) {
+    std::vector<std::vector<std::string>> layers(9, {"12", "43"});
+    EXPECT_THROW(
+        {
+            try {
+                content::ImportKde(KdeV10(layers), 0);
+            } catch (const content::ToolError& e) {
+                EXPECT_THAT(e.what(), HasSubstr("the layout has 9 layers, the board shows 8"));
+                throw;
+            }
+        },
+        content::ToolError);
+}
+
+TEST(MjImport, BadGnomeLayoutsAreOneLineErrors) {
+    const BadLayout cases[] = {
+        {"<mahjongg></mahjongg>", "the file holds no <map>"},
+        {"<map name=\"a\"/><map name=\"b\"/>", "the file holds 2 maps ('a', 'b'); choose one with --map"},
+        {"<map name=\"a\">\n<tile x=\"1\" y=\"1\"/>\n<circle r=\"2\"/></map>",
+         "line 3: unknown element <circle>"},
+        {"<map name=\"a\"><row left=\"0\" y=\"0\"/></map>", "<row> needs right"},
+        {"<map name=\"a\"><tile x=\"0.25\" y=\"0\"/></map>", "x=\"0.25\" is not a whole or half number"},
+        {"<map name=\"a\"><row left=\"0\" right=\"1.5\" y=\"0\"/></map>",
+         "left..right is not a whole number of tiles"},
+        {"<map name=\"a\"><tile x=1 y=\"0\"/></map>", "the value of x is not quoted"},
+        {"<map name=\"a\">\n\n<tile x=\"1\" y=\"0\"", "line 3: unterminated <tile>"},
+        {"<map name=\"a\"><layer z=\"top\"><tile x=\"1\" y=\"0\"/></layer></map>",
+         "z: 'top' is not an integer"},
+        {"<!-- open", "unterminated <!--"},
+    };
+    for (const BadLayout& c : cases) {
+        try {
+            content::ImportGnome(c.text, "", 0);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const content::ToolError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.error));
+        }
+    }
+    try {
+        content::ImportGnome(Fixture("two_maps.xml"), "Turtle", 0);
+        ADD_FAILURE() << "found a map that is not there";
+    } catch (const content::ToolError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("no map named 'Turtle' (the file holds 'Steps', 'Flat')"));
+    }
+}
+
+}  // namespace
