@@ -13,7 +13,7 @@ namespace {
 using eng::Prefs;
 
 std::string key(int i) {
-    return "k" + std::to_string(i);
+    return std::string("k").append(std::to_string(i));
 }
 
 // Every third key holds a string long enough to span many database pages, so a torn write would show as
