@@ -1,11 +1,13 @@
 #include "app/Install.h"
 
-#include "app/DemoScreen.h"
+#include "shell/FirstScene.h"
+#include "shell/HomeScene.h"
 
 namespace app {
 
 void install(Registry& registry) {
-    installDemo(registry);
+    FirstScene::install(registry);
+    HomeScene::install(registry);
 }
 
 }  // namespace app
