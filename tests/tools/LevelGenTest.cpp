@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "../../tools/content/LevelGen.h"
@@ -11,8 +12,10 @@ namespace {
 // The committed maps are the generator's output for the default seed: making a few levels again into a
 // temporary folder gives the same bytes.
 TEST(LevelGen, RegeneratesTheCommittedMapsByteForByte) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "levelgen_test";
-    std::filesystem::create_directories(dir);
+    // A folder of its own, so runs of several builds at once do not share it.
+    std::string pattern = (std::filesystem::temp_directory_path() / "levelgen_test_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
     for (int level : {1, 2, 61, 125, 600}) {
         const std::string path = (dir / ("map_" + std::to_string(level) + ".json")).string();
         content::WriteTextFile(path,
