@@ -20,6 +20,13 @@ inline std::string MapText(const MapData& map) {
     return rules::WriteMapData(map) + "\n";
 }
 
+// A fault in words; the card-count fault's own text is the game's log line, so it is spelt out here.
+inline std::string FaultText(const MapData& map, const rules::MapFault& fault) {
+    if (fault.kind == rules::MapFault::Kind::CardCount)
+        return "the map holds " + std::to_string(map.Positions.size()) + " cards, not a multiple of 3";
+    return fault.message;
+}
+
 // Reads and validates a map file; a map the game could not play is an error naming the file.
 inline MapData LoadMapFile(const std::string& path) {
     MapData map;
@@ -29,7 +36,7 @@ inline MapData LoadMapFile(const std::string& path) {
         throw ToolError(path + ": " + e.what());
     }
     const std::vector<rules::MapFault> faults = rules::ValidateMap(map, kLayerCount);
-    if (!faults.empty()) throw ToolError(path + ": " + faults.front().message);
+    if (!faults.empty()) throw ToolError(path + ": " + FaultText(map, faults.front()));
     return map;
 }
 

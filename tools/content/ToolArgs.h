@@ -20,6 +20,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A command line the tool cannot run: exit status 2, like the game's own options.
+class UsageError : public ToolError {
+public:
+    using ToolError::ToolError;
+};
+
 inline long ParseInteger(std::string_view text, std::string_view what, long lo, long hi) {
     long value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -72,8 +78,24 @@ public:
     bool isOption() const { return peek().size() > 2 && peek().compare(0, 2, "--") == 0; }
     std::string take() { return args_[next_++]; }
     std::string value(const std::string& option) {
-        if (done()) throw ToolError(option + " needs a value");
+        if (done()) throw UsageError(option + " needs a value");
         return take();
+    }
+    long integer(const std::string& option, long lo, long hi) {
+        const std::string text = value(option);
+        try {
+            return ParseInteger(text, option, lo, hi);
+        } catch (const ToolError& e) {
+            throw UsageError(e.what());
+        }
+    }
+    std::pair<int, int> range(const std::string& option, int lo, int hi) {
+        const std::string text = value(option);
+        try {
+            return ParseRange(text, option, lo, hi);
+        } catch (const ToolError& e) {
+            throw UsageError(e.what());
+        }
     }
 
 private:
@@ -81,10 +103,14 @@ private:
     std::size_t next_ = 0;
 };
 
-// Runs a tool's body, turning its errors into "<tool>: <message>" on stderr and exit status 1.
+// Runs a tool's body, turning its errors into "<tool>: <message>" on stderr and exit status 1 (2 for a
+// bad command line).
 inline int RunTool(const char* name, const std::function<int()>& body) {
     try {
         return body();
+    } catch (const UsageError& e) {
+        std::cerr << name << ": " << e.what() << "\n";
+        return 2;
     } catch (const std::exception& e) {
         std::cerr << name << ": " << e.what() << "\n";
         return 1;

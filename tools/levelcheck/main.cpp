@@ -59,38 +59,41 @@ int main(int argc, char** argv) {
                 std::cout << kUsage;
                 return 0;
             } else if (a == "--levels") {
-                levels = content::ParseRange(args.value(a), a, 1, 1000000);
+                levels = args.range(a, 1, 1000000);
             } else if (a == "--dir") {
                 dir = args.value(a);
             } else if (a == "--deals") {
-                o.analysis.deals = static_cast<int>(content::ParseInteger(args.value(a), a, 1, 1000000));
+                o.analysis.deals = static_cast<int>(args.integer(a, 1, 1000000));
             } else if (a == "--deal-seed") {
-                o.analysis.seed =
-                    static_cast<std::uint32_t>(content::ParseInteger(args.value(a), a, 0, UINT32_MAX));
+                o.analysis.seed = static_cast<std::uint32_t>(args.integer(a, 0, UINT32_MAX));
             } else if (a == "--budget") {
-                o.analysis.budget = content::ParseInteger(args.value(a), a, 1, 1000000000);
+                o.analysis.budget = args.integer(a, 1, 1000000000);
             } else if (a == "--write") {
                 o.write = true;
             } else if (a == "--tsv") {
                 o.tsv = args.value(a);
             } else if (a == "--min-solvable") {
-                o.minSolvable = static_cast<double>(content::ParseInteger(args.value(a), a, 0, 100));
+                o.minSolvable = static_cast<double>(args.integer(a, 0, 100));
             } else if (a == "--seeds") {
                 o.seeds = true;
             } else {
-                throw content::ToolError("unknown option '" + a + "' (see --help)");
+                throw content::UsageError("unknown option '" + a + "' (see --help)");
             }
         }
         for (int level = levels.first; level <= levels.second; ++level)
             paths.push_back(dir + "/map_" + std::to_string(level) + ".json");
-        if (paths.empty()) throw content::ToolError("no map given (see --help)");
+        if (paths.empty()) throw content::UsageError("no map given (see --help)");
+        // Every map is read and checked before the first is analysed.
+        std::vector<MapData> maps;
+        for (const std::string& path : paths) maps.push_back(content::LoadMapFile(path));
 
         std::string table = "level\tcards\tlayers\tgroups\tsolvable\tundecided\thuman\tmoves\tseconds\n";
         std::printf("%-28s %5s %6s %6s %9s %9s %7s %6s %8s\n", "map", "cards", "layers", "groups", "solvable",
                     "undecided", "human", "moves", "seconds");
         int below = 0;
-        for (const std::string& path : paths) {
-            MapData map = content::LoadMapFile(path);
+        for (std::size_t m = 0; m < maps.size(); ++m) {
+            const std::string& path = paths[m];
+            MapData& map = maps[m];
             const content::MapReport r = content::AnalyseMap(map, o.analysis);
             const std::string name = std::filesystem::path(path).filename().string();
             std::printf("%-28s %5d %6d %6d %8.1f%% %9d %6.1f%% %6.1f %8.3f\n", name.c_str(), r.cards,

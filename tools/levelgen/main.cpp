@@ -62,23 +62,21 @@ int main(int argc, char** argv) {
             } else if (a == "--out") {
                 out = args.value(a);
             } else if (a == "--levels") {
-                levels = content::ParseRange(args.value(a), a, 1, content::kLevelCount);
+                levels = args.range(a, 1, content::kLevelCount);
             } else if (a == "--seed") {
-                options.seed =
-                    static_cast<std::uint32_t>(content::ParseInteger(args.value(a), a, 0, UINT32_MAX));
+                options.seed = static_cast<std::uint32_t>(args.integer(a, 0, UINT32_MAX));
             } else if (a == "--attempts") {
-                options.attempts = static_cast<int>(content::ParseInteger(args.value(a), a, 1, 100));
+                options.attempts = static_cast<int>(args.integer(a, 1, 100));
             } else if (a == "--deals") {
-                options.analysis.deals = static_cast<int>(content::ParseInteger(args.value(a), a, 1, 100000));
+                options.analysis.deals = static_cast<int>(args.integer(a, 1, 100000));
             } else if (a == "--deal-seed") {
-                options.analysis.seed =
-                    static_cast<std::uint32_t>(content::ParseInteger(args.value(a), a, 0, UINT32_MAX));
+                options.analysis.seed = static_cast<std::uint32_t>(args.integer(a, 0, UINT32_MAX));
             } else if (a == "--budget") {
-                options.analysis.budget = content::ParseInteger(args.value(a), a, 1, 1000000000);
+                options.analysis.budget = args.integer(a, 1, 1000000000);
             } else if (a == "--show") {
                 show = true;
             } else {
-                throw content::ToolError("unknown argument '" + a + "' (see --help)");
+                throw content::UsageError("unknown argument '" + a + "' (see --help)");
             }
         }
         if (!std::filesystem::is_directory(out)) throw content::ToolError(out + ": no such folder");

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         bool list = false, rotate = false;
         while (!args.done()) {
             if (!args.isOption()) {
-                if (!input.empty()) throw content::ToolError("one layout at a time (see --help)");
+                if (!input.empty()) throw content::UsageError("one layout at a time (see --help)");
                 input = args.take();
                 continue;
             }
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
             } else if (a == "--out") {
                 out = args.value(a);
             } else if (a == "--id") {
-                id = static_cast<int>(content::ParseInteger(args.value(a), a, 0, 1000000));
+                id = static_cast<int>(args.integer(a, 0, 1000000));
             } else if (a == "--map") {
                 mapName = args.value(a);
             } else if (a == "--list") {
@@ -54,10 +54,10 @@ int main(int argc, char** argv) {
             } else if (a == "--rotate") {
                 rotate = true;
             } else {
-                throw content::ToolError("unknown option '" + a + "' (see --help)");
+                throw content::UsageError("unknown option '" + a + "' (see --help)");
             }
         }
-        if (input.empty()) throw content::ToolError("no layout given (see --help)");
+        if (input.empty()) throw content::UsageError("no layout given (see --help)");
         const std::string text = content::ReadTextFile(input);
         const bool kde = text.find("kmahjongg-layout-v1.") != std::string::npos &&
                          text.find("kmahjongg-layout-v1.") == text.find_first_not_of(" \t\r\n");
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
             const content::ImportResult r =
                 kde ? content::ImportKde(text, id, rotate) : content::ImportGnome(text, mapName, id, rotate);
             const std::vector<rules::MapFault> faults = rules::ValidateMap(r.map, content::kLayerCount);
-            if (!faults.empty()) throw content::ToolError(faults.front().message);
+            if (!faults.empty()) throw content::ToolError(content::FaultText(r.map, faults.front()));
 
             std::fprintf(stderr, "%s: %zu cards on %d layers, %d x %d grid units", input.c_str(),
                          r.map.Positions.size(), r.map.Positions.back().z + 1, r.width, r.height);
