@@ -22,17 +22,17 @@ Fit SizeFor(eng::Vec2 boardSize, float screenRatio) {
 float AspectFactor(float o) {
     // The first row whose size the camera exceeds wins.
     static constexpr std::array<std::pair<float, float>, 12> kTable{{{7.7f, 1.85f},
-                                                                      {7.0f, 1.8f},
-                                                                      {6.75f, 1.7f},
-                                                                      {6.5f, 1.65f},
-                                                                      {6.25f, 1.45f},
-                                                                      {6.0f, 1.4f},
-                                                                      {5.75f, 1.38f},
-                                                                      {5.5f, 1.35f},
-                                                                      {5.25f, 1.3f},
-                                                                      {5.0f, 1.2f},
-                                                                      {4.75f, 1.145f},
-                                                                      {4.5f, 1.1f}}};
+                                                                     {7.0f, 1.8f},
+                                                                     {6.75f, 1.7f},
+                                                                     {6.5f, 1.65f},
+                                                                     {6.25f, 1.45f},
+                                                                     {6.0f, 1.4f},
+                                                                     {5.75f, 1.38f},
+                                                                     {5.5f, 1.35f},
+                                                                     {5.25f, 1.3f},
+                                                                     {5.0f, 1.2f},
+                                                                     {4.75f, 1.145f},
+                                                                     {4.5f, 1.1f}}};
     for (const auto& [above, factor] : kTable)
         if (o > above) return factor;
     return 1.0f;

@@ -26,7 +26,9 @@ struct Fit {
 Fit SizeFor(eng::Vec2 boardSize, float screenRatio);
 
 // The camera's size for a fitted Size: never below 5 nor above 7.7.
-inline float OrthographicSize(float Size) { return std::clamp(Size, kMinOrthographicSize, kMaxOrthographicSize); }
+inline float OrthographicSize(float Size) {
+    return std::clamp(Size, kMinOrthographicSize, kMaxOrthographicSize);
+}
 
 // The tank scale factor for a camera of that orthographic size (before the narrow-screen factor).
 float AspectFactor(float orthographicSize);

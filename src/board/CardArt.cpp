@@ -21,7 +21,9 @@ float RoundedBox(float px, float py, float cx, float cy, float hx, float hy, flo
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
-float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+float Coverage(float distance) {
+    return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
 
 float Smooth(float e0, float e1, float x) {
     const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
@@ -32,7 +34,9 @@ eng::Color Mix(eng::Color a, eng::Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-eng::Color Darker(eng::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+eng::Color Darker(eng::Color c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
 
 // Premultiplied-free "over" of a colour with coverage onto an accumulated pixel.
 void Over(eng::Color& dst, eng::Color src, float coverage) {
@@ -57,7 +61,9 @@ eng::TexturePtr Paint(int width, int height, const std::string& name, Shade shad
             auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
             for (int x = 0; x < width; ++x) {
                 const eng::Color c = shade(x + 0.5f, y + 0.5f);
-                const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+                const auto byte = [](float v) {
+                    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+                };
                 row[x * 4 + 0] = byte(c.r);
                 row[x * 4 + 1] = byte(c.g);
                 row[x * 4 + 2] = byte(c.b);
@@ -68,7 +74,9 @@ eng::TexturePtr Paint(int width, int height, const std::string& name, Shade shad
     return std::make_shared<const eng::Texture>(s, name);
 }
 
-eng::Color ColorOr(std::string_view text, eng::Color fallback) { return ParseColor(text).value_or(fallback); }
+eng::Color ColorOr(std::string_view text, eng::Color fallback) {
+    return ParseColor(text).value_or(fallback);
+}
 
 }  // namespace
 
@@ -144,7 +152,8 @@ eng::TexturePtr Panel(int width, int height, float radius, eng::Color top, eng::
         eng::Color out{0, 0, 0, 0};
         Over(out, rim, Coverage(RoundedBox(x, y, cx, cy, cx - 0.5f, cy - 0.5f, radius)));
         Over(out, Mix(top, bottom, y / height),
-             Coverage(RoundedBox(x, y, cx, cy, cx - rimWidth, cy - rimWidth, std::max(radius - rimWidth, 0.0f))));
+             Coverage(
+                 RoundedBox(x, y, cx, cy, cx - rimWidth, cy - rimWidth, std::max(radius - rimWidth, 0.0f))));
         return out;
     });
 }

@@ -132,7 +132,8 @@ void CardView::OnClick() {
     if (!controller) return;
     controller->OnCardClick(id);
     const CardData* card = controller->gameModel.gameBroad.GetCardData(id);
-    const bool tutorialDone = ControlPlayerUser::Instance && ControlPlayerUser::Instance->player.IsFinishTutorial;
+    const bool tutorialDone =
+        ControlPlayerUser::Instance && ControlPlayerUser::Instance->player.IsFinishTutorial;
     if (card && card->canClick && (tutorialDone || id >= kTutorialCardsFrom))
         ControlPartical::Instance()->ShowFxTouch(node()->worldPosition());
 }

@@ -5,6 +5,7 @@
 #include "board/CardView.h"
 #include "board/ResourceHelper.h"
 #include "board/rules/MapValidation.h"
+#include "localisation/MultiLang.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Canvas.h"
@@ -16,7 +17,9 @@
 
 namespace {
 
-eng::Log& Log() { return eng::Engine::current().log; }
+eng::Log& Log() {
+    return eng::Engine::current().log;
+}
 
 // Dealing draws from the engine's own dealing stream, so a seed reproduces a deal.
 class DealRandom final : public rules::RandomSource {
@@ -29,11 +32,15 @@ void SetText(const eng::NodeRef& ref, const std::string& text) {
         if (auto* label = n->get<eng::Label>()) label->text = text;
 }
 
-std::string BoosterText(int count) { return count <= 0 ? "+" : std::to_string(count); }
+std::string BoosterText(int count) {
+    return count <= 0 ? "+" : std::to_string(count);
+}
 
 }  // namespace
 
-PlayerUser& LoadData::Player() const { return ControlPlayerUser::Instance->player; }
+PlayerUser& LoadData::Player() const {
+    return ControlPlayerUser::Instance->player;
+}
 
 void LoadData::awake() {
     if (Instance) return;  // the first controller keeps the reference
@@ -73,9 +80,13 @@ void LoadData::InitPlaygame() {
     LoadMapAsset();
 }
 
-void LoadData::PlayNewGame() { InitPlaygame(); }
+void LoadData::PlayNewGame() {
+    InitPlaygame();
+}
 
-void LoadData::ReplayGame() { InitPlaygame(); }
+void LoadData::ReplayGame() {
+    InitPlaygame();
+}
 
 void LoadData::CleanMap() {
     for (auto& [id, view] : cardViews) view->node()->destroy();
@@ -97,10 +108,12 @@ void LoadData::LoadMapAsset() {
     const int level = player.LevelSelected;
     bool built = false;
     if (ResourceHelper::Instance) {
-        ResourceHelper::Instance->GetMapData(level, [&](const std::string& text) { built = BuildGame(text, level); });
+        ResourceHelper::Instance->GetMapData(
+            level, [&](const std::string& text) { built = BuildGame(text, level); });
         if (!built && level != 1) {
             Log().error("level " + std::to_string(level) + " falls back to level 1");
-            ResourceHelper::Instance->GetMapData(1, [&](const std::string& text) { built = BuildGame(text, 1); });
+            ResourceHelper::Instance->GetMapData(
+                1, [&](const std::string& text) { built = BuildGame(text, 1); });
         }
     } else {
         Log().error("no ResourceHelper: level " + std::to_string(level) + " cannot be loaded");
@@ -111,7 +124,8 @@ void LoadData::LoadMapAsset() {
         Log().error("level " + std::to_string(level) + " could not be loaded; back to the home page");
         if (UICanvas::Instance) {
             UICanvas::Instance->MoveToHomeNoSound();
-            UICanvas::Instance->ShowMessage("This level could not be loaded.", {});
+            UICanvas::Instance->ShowMessage(
+                MultiLang::GetString("PU_CouldNotLoadLevel", "Could not load the level"), {});
         }
         return;
     }
@@ -178,18 +192,17 @@ void LoadData::OnCheatWin() {
     isGameWon = true;
     isPauseRuntime = true;
     const int generation = gameGeneration;
-    eng::after(
-        kEndDelay,
-        [this, generation] {
-            if (generation != gameGeneration) return;
-            ResultPlaying r;
-            r.mapID = Player().LevelSelected;
-            r.star = 3;
-            r.score = 10;
-            r.timePlay = 10;
-            if (UICanvas::Instance) UICanvas::Instance->ShowGameWin(r);
-        },
-        {node()->watch()});
+    eng::after(kEndDelay,
+               [this, generation] {
+                   if (generation != gameGeneration) return;
+                   ResultPlaying r;
+                   r.mapID = Player().LevelSelected;
+                   r.star = 3;
+                   r.score = 10;
+                   r.timePlay = 10;
+                   if (UICanvas::Instance) UICanvas::Instance->ShowGameWin(r);
+               },
+               {node()->watch()});
 }
 
 void LoadData::UpdateSliderStart(float value) {
@@ -202,8 +215,14 @@ void LoadData::UpdateStar(int) {
         if (eng::Node* n = objStar[i].get()) n->setActive(static_cast<int>(i) < currentStart);
 }
 
-void LoadData::UPdateHintText() { SetText(txtHint, BoosterText(Player().hintCount)); }
+void LoadData::UPdateHintText() {
+    SetText(txtHint, BoosterText(Player().hintCount));
+}
 
-void LoadData::UpdateUndoText() { SetText(txtUndo, BoosterText(Player().undoCount)); }
+void LoadData::UpdateUndoText() {
+    SetText(txtUndo, BoosterText(Player().undoCount));
+}
 
-void LoadData::UpdateShuffleText() { SetText(txtShuffle, BoosterText(Player().shufflecount)); }
+void LoadData::UpdateShuffleText() {
+    SetText(txtShuffle, BoosterText(Player().shufflecount));
+}

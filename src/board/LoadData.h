@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "board/GameViewAsset.h"
@@ -115,7 +115,8 @@ public:
 
     // Layout and the board entry.
     void InitMargin();
-    eng::Vec3 GetCardPos(const CardData& data, eng::Vec2 cardOffset, const std::vector<Float2>& layerOffset) const;
+    eng::Vec3 GetCardPos(const CardData& data, eng::Vec2 cardOffset,
+                         const std::vector<Float2>& layerOffset) const;
     void RefeshView(bool showAnim);
     void RecaculaSize();
     void SortMap(const std::function<void()>& OnComplete);

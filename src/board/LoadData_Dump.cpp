@@ -15,7 +15,9 @@ Json ColorJson(eng::Color c) {
     return Json{{"r", byte(c.r)}, {"g", byte(c.g)}, {"b", byte(c.b)}, {"a", byte(c.a)}};
 }
 
-Json Number(float v) { return eng::jsonFloat(v); }
+Json Number(float v) {
+    return eng::jsonFloat(v);
+}
 
 }  // namespace
 

@@ -14,13 +14,19 @@
 
 namespace {
 
-eng::Log& Log() { return eng::Engine::current().log; }
+eng::Log& Log() {
+    return eng::Engine::current().log;
+}
 
-AudioManager* Audio() { return AudioManager::Instance; }
+AudioManager* Audio() {
+    return AudioManager::Instance;
+}
 
 }  // namespace
 
-void LoadData::OnCardClick(int cardId) { ChooseCard(cardId); }
+void LoadData::OnCardClick(int cardId) {
+    ChooseCard(cardId);
+}
 
 void LoadData::ChooseCard(int viewID) {
     if (AudioManager* audio = Audio()) audio->PlaySoundSelect();
@@ -91,7 +97,9 @@ void LoadData::CheckMatchAndRemove(int viewID) {
     UpdateViewTiles();
 }
 
-bool LoadData::CheckHaveTrippleIntank() const { return collectionTank.CheckHaveTrippleIntank(gameModel.gameBroad); }
+bool LoadData::CheckHaveTrippleIntank() const {
+    return collectionTank.CheckHaveTrippleIntank(gameModel.gameBroad);
+}
 
 void LoadData::CheckFinish(int) {
     switch (rules::CheckFinish(collectionTank, gameModel)) {
@@ -101,29 +109,27 @@ void LoadData::CheckFinish(int) {
             isPauseRuntime = true;
             isGameWon = true;
             const int generation = gameGeneration;
-            eng::after(
-                kEndDelay,
-                [this, generation] {
-                    if (generation == gameGeneration)
-                        WinSequence();
-                    else
-                        Log().info("win sequence of an earlier game dropped");
-                },
-                {node()->watch()});
+            eng::after(kEndDelay,
+                       [this, generation] {
+                           if (generation == gameGeneration)
+                               WinSequence();
+                           else
+                               Log().info("win sequence of an earlier game dropped");
+                       },
+                       {node()->watch()});
             return;
         }
         case rules::Finish::Lose: {
             isLoose = true;
             const int generation = gameGeneration;
-            eng::after(
-                kEndDelay,
-                [this, generation] {
-                    if (generation == gameGeneration)
-                        LoseSequence();
-                    else
-                        Log().info("lose sequence of an earlier game dropped");
-                },
-                {node()->watch()});
+            eng::after(kEndDelay,
+                       [this, generation] {
+                           if (generation == gameGeneration)
+                               LoseSequence();
+                           else
+                               Log().info("lose sequence of an earlier game dropped");
+                       },
+                       {node()->watch()});
             return;
         }
     }
@@ -143,20 +149,20 @@ void LoadData::LoseSequence() {
     if (ads->enoughTimeDelay()) {
         canvas->ShowLoading(true);
         const int generation = gameGeneration;
-        eng::after(
-            kEndDelay,
-            [this, generation] {
-                if (generation != gameGeneration || !UICanvas::Instance) return;
-                AppLovinAdsManager::Instance()->ShowInterstitial(
-                    [] {
-                        if (UICanvas::Instance)
-                            if (eng::Node* loading = UICanvas::Instance->obLoading.get()) loading->setActive(false);
-                    },
-                    true);
-                UICanvas::Instance->ShowLoading(false);
-                ShowGameLoose();
-            },
-            {node()->watch()});
+        eng::after(kEndDelay,
+                   [this, generation] {
+                       if (generation != gameGeneration || !UICanvas::Instance) return;
+                       AppLovinAdsManager::Instance()->ShowInterstitial(
+                           [] {
+                               if (UICanvas::Instance)
+                                   if (eng::Node* loading = UICanvas::Instance->obLoading.get())
+                                       loading->setActive(false);
+                           },
+                           true);
+                       UICanvas::Instance->ShowLoading(false);
+                       ShowGameLoose();
+                   },
+                   {node()->watch()});
         return;
     }
     canvas->ShowLoading(false);
@@ -165,17 +171,19 @@ void LoadData::LoseSequence() {
 
 void LoadData::ShowGameLoose() {
     // The revives come with the boosters; until then the banner offers the replay.
-    UICanvas::Instance->ShowGameLoose({}, {}, [] {
-        if (LoadData::Instance) LoadData::Instance->ReplayGame();
-    }, numberReviveWatchAds);
+    UICanvas::Instance->ShowGameLoose(
+        {}, {},
+        [] {
+            if (LoadData::Instance) LoadData::Instance->ReplayGame();
+        },
+        numberReviveWatchAds);
 }
 
 void LoadData::UpdateViewTiles() {
     if (ResourceHelper::Instance)
-        ResourceHelper::Instance->LoadTileSet(ControlPlayerUser::Instance->player.tilesID,
-                                              [this](const std::shared_ptr<const TileSet>& set) {
-                                                  currentTileSet = set;
-                                              });
+        ResourceHelper::Instance->LoadTileSet(
+            ControlPlayerUser::Instance->player.tilesID,
+            [this](const std::shared_ptr<const TileSet>& set) { currentTileSet = set; });
     if (!currentTileSet) return;
     for (auto& [id, view] : cardViews) {
         const CardData* card = gameModel.gameBroad.GetCardData(id);

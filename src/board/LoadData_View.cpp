@@ -47,9 +47,8 @@ eng::Vec3 LoadData::GetCardPos(const CardData& data, eng::Vec2 cardOffset,
 
 void LoadData::BuildViews() {
     if (ResourceHelper::Instance)
-        ResourceHelper::Instance->LoadTileSet(Player().tilesID, [this](const std::shared_ptr<const TileSet>& set) {
-            currentTileSet = set;
-        });
+        ResourceHelper::Instance->LoadTileSet(
+            Player().tilesID, [this](const std::shared_ptr<const TileSet>& set) { currentTileSet = set; });
     eng::Node* parent = cardParent.get();
     if (!parent || !currentTileSet) return;
     for (const CardData& card : gameModel.gameBroad.listCard) {
@@ -99,7 +98,8 @@ void LoadData::RefeshView(bool showAnim) {
 
 void LoadData::RecaculaSize() {
     const eng::Vec2 screen = eng::screenSize();
-    const BoardFit::Fit fit = BoardFit::SizeFor({targetBounds.size.x, targetBounds.size.y}, screen.x / screen.y);
+    const BoardFit::Fit fit =
+        BoardFit::SizeFor({targetBounds.size.x, targetBounds.size.y}, screen.x / screen.y);
     isHeight = fit.isHeight;
     Size = fit.Size;
     eng::Engine::current().log.info("bound  " + BoxText(targetBounds));
@@ -121,7 +121,9 @@ void LoadData::SortMap(const std::function<void()>& OnComplete) {
     startRoutine(StartSort(std::move(byLayer), OnComplete, false));
 }
 
-void LoadData::SortNewMap(const std::function<void()>& OnComplete) { SortMap(OnComplete); }
+void LoadData::SortNewMap(const std::function<void()>& OnComplete) {
+    SortMap(OnComplete);
+}
 
 eng::Routine LoadData::StartSort(std::map<int, std::vector<SortData>> tweenDatas,
                                  std::function<void()> onComplete, bool Descending) {
@@ -155,8 +157,9 @@ eng::Routine LoadData::StartSort(std::map<int, std::vector<SortData>> tweenDatas
 
 eng::Vec3 LoadData::GetAspect() const {
     eng::Camera* camera = MainCamera();
-    const float f = BoardFit::AspectFactor(camera ? camera->orthographicSize : BoardFit::kMinOrthographicSize) *
-                    GetCameraScale();
+    const float f =
+        BoardFit::AspectFactor(camera ? camera->orthographicSize : BoardFit::kMinOrthographicSize) *
+        GetCameraScale();
     return {f, f, f};
 }
 
@@ -174,7 +177,8 @@ void LoadData::LayoutTank() {
     if (!camera) return;
     const eng::Vec2 canvas = eng::canvasSize();
     const auto toWorld = [&](Float2 fromBottomCentre) {
-        eng::Vec3 w = camera->canvasToWorld({canvas.x / 2 + fromBottomCentre.x, canvas.y + fromBottomCentre.y});
+        eng::Vec3 w =
+            camera->canvasToWorld({canvas.x / 2 + fromBottomCentre.x, canvas.y + fromBottomCentre.y});
         w.z = 0;
         return w;
     };

@@ -10,14 +10,18 @@
 
 namespace {
 
-eng::Log& Log() { return eng::Engine::current().log; }
+eng::Log& Log() {
+    return eng::Engine::current().log;
+}
 
 std::optional<std::string> ReadAsset(const std::string& path) {
     eng::AssetStore* assets = eng::Engine::current().assets.get();
     return assets ? assets->readText(path) : std::nullopt;
 }
 
-std::string MapPath(int mapId) { return "mapdata/map_" + std::to_string(mapId); }
+std::string MapPath(int mapId) {
+    return "mapdata/map_" + std::to_string(mapId);
+}
 
 std::vector<DataBg> UnlockList(const std::vector<ThemePreviewItem>& catalogue, int maxLevel,
                                const std::vector<int>& owned) {
@@ -28,8 +32,8 @@ std::vector<DataBg> UnlockList(const std::vector<ThemePreviewItem>& catalogue, i
         entry.IdBg = item.id;
         entry.ItemData = item;
         entry.IsNew = false;
-        entry.IsUnlocked = maxLevel >= item.levelunlock ||
-                           std::find(owned.begin(), owned.end(), item.id) != owned.end();
+        entry.IsUnlocked =
+            maxLevel >= item.levelunlock || std::find(owned.begin(), owned.end(), item.id) != owned.end();
         list.push_back(entry);
     }
     return list;

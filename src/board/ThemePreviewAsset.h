@@ -6,11 +6,11 @@
 
 // One entry of the tile-set or background catalogue.
 struct ThemePreviewItem {
-    int id = 0;           // tileset/<id>, or background/BG_<id>
-    int levelunlock = 0;  // unlocked once MaxLevelUnlockted reaches it
+    int id = 0;                 // tileset/<id>, or background/BG_<id>
+    int levelunlock = 0;        // unlocked once MaxLevelUnlockted reaches it
     std::string previewSprite;  // image path
-    int prices = 0;       // coins; 0: not for sale
-    int starrequire = 0;  // total stars that unlock a background; 0: none
+    int prices = 0;             // coins; 0: not for sale
+    int starrequire = 0;        // total stars that unlock a background; 0: none
 
     bool operator==(const ThemePreviewItem&) const = default;
 };

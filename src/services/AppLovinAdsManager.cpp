@@ -3,7 +3,9 @@
 #include "platform/core/Engine.h"
 
 namespace {
-void Note(const std::string& what) { eng::Engine::current().log.info("AppLovinAdsManager: " + what); }
+void Note(const std::string& what) {
+    eng::Engine::current().log.info("AppLovinAdsManager: " + what);
+}
 }  // namespace
 
 bool AppLovinAdsManager::ShowInterstitial(const std::function<void()>& onClose, bool isShow) {
@@ -13,6 +15,10 @@ bool AppLovinAdsManager::ShowInterstitial(const std::function<void()>& onClose, 
     return false;
 }
 
-void AppLovinAdsManager::ShowBanner() { Note("ShowBanner (no advertising service yet)"); }
+void AppLovinAdsManager::ShowBanner() {
+    Note("ShowBanner (no advertising service yet)");
+}
 
-void AppLovinAdsManager::HideBanner() { Note("HideBanner (no advertising service yet)"); }
+void AppLovinAdsManager::HideBanner() {
+    Note("HideBanner (no advertising service yet)");
+}

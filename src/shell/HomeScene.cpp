@@ -74,12 +74,12 @@ eng::Image* Picture(eng::Node& parent, std::string name, const Layout& layout, c
 }
 
 // A rounded plate drawn to its size, with a light top and a rim.
-eng::Image* Plate(eng::Node& parent, std::string name, const Layout& layout, Color top, Color bottom, Color rim,
-                  float radius) {
-    eng::Image* img = eng::ui::image(
-        parent, std::move(name), layout, Color::white(),
-        CardArt::Panel(static_cast<int>(layout.size.x), static_cast<int>(layout.size.y), radius, top, bottom, rim,
-                       std::max(3.0f, layout.size.y * 0.035f)));
+eng::Image* Plate(eng::Node& parent, std::string name, const Layout& layout, Color top, Color bottom,
+                  Color rim, float radius) {
+    eng::Image* img =
+        eng::ui::image(parent, std::move(name), layout, Color::white(),
+                       CardArt::Panel(static_cast<int>(layout.size.x), static_cast<int>(layout.size.y),
+                                      radius, top, bottom, rim, std::max(3.0f, layout.size.y * 0.035f)));
     return img;
 }
 
@@ -93,8 +93,8 @@ eng::Button* PillButton(eng::Node& parent, std::string name, const Layout& layou
     eng::Node& n = *img->node();
     auto* button = n.add<eng::Button>();
     button->onClick.add(std::move(onClick));
-    Localised(n, "Text", Layout::stretch(10, 0, 10, 8), std::move(key), std::move(english), layout.size.y * 0.42f,
-              primary ? Color::rgba255(92, 48, 6) : kInk, true);
+    Localised(n, "Text", Layout::stretch(10, 0, 10, 8), std::move(key), std::move(english),
+              layout.size.y * 0.42f, primary ? Color::rgba255(92, 48, 6) : kInk, true);
     return button;
 }
 
@@ -153,9 +153,9 @@ LoadData* PlayObject(eng::Node& scene, eng::Camera* main, eng::Camera* tuto) {
 
     eng::Node* posts = play->createChild("listPost");
     const Float2 slot = controller->asset.tank.slotSize;
-    const eng::TexturePtr socket =
-        CardArt::Panel(static_cast<int>(slot.x), static_cast<int>(slot.y), 24, Color::rgba255(255, 255, 255, 22),
-                       Color::rgba255(255, 255, 255, 12), Color::rgba255(255, 255, 255, 40), 3);
+    const eng::TexturePtr socket = CardArt::Panel(
+        static_cast<int>(slot.x), static_cast<int>(slot.y), 24, Color::rgba255(255, 255, 255, 22),
+        Color::rgba255(255, 255, 255, 12), Color::rgba255(255, 255, 255, 40), 3);
     for (int i = 0; i < Tank::SlotCount; ++i) {
         auto* s = posts->createChild("Post" + std::to_string(i))->add<eng::Sprite>();
         s->texture = socket;
@@ -178,9 +178,11 @@ void TileStack(eng::Node& home) {
     const Tile tiles[] = {{"🍇", {-190, 40}, 12}, {"🍋", {190, 40}, -12}, {"🍎", {0, -10}, 0}};
     int i = 0;
     for (const Tile& t : tiles) {
-        eng::Node* n = eng::ui::element(home, "Tile" + std::to_string(i++), Layout::centred({220, 220}, t.at));
+        eng::Node* n =
+            eng::ui::element(home, "Tile" + std::to_string(i++), Layout::centred({220, 220}, t.at));
         n->setLocalRotation(t.angle);
-        eng::ui::image(*n, "Shadow", Layout::centred({220 * 1.24f, 220 * 1.24f}, {8, 16}), Color::white(), shadow);
+        eng::ui::image(*n, "Shadow", Layout::centred({220 * 1.24f, 220 * 1.24f}, {8, 16}), Color::white(),
+                       shadow);
         eng::ui::image(*n, "Body", Layout::stretch(), Color::white(), body);
         Picture(*n, "Face", Layout::centred({150, 150}, {0, -8}), t.face);
     }
@@ -192,7 +194,8 @@ eng::Node* HomePage(eng::Node& canvas, UICanvas& ui) {
     Text(*home, "Subtitle", Layout::centred({1000, 80}, {0, -420}), "✦  ✦  ✦", 48, kGold);
     eng::Node* stack = eng::ui::element(*home, "Stack", Layout::centred({700, 360}, {0, -80}));
     TileStack(*stack);
-    ui.txtHomeLevel = Text(*home, "txtLevel", Layout::centred({900, 100}, {0, 250}), "Level 1", 68, kSoft, true)->node();
+    ui.txtHomeLevel =
+        Text(*home, "txtLevel", Layout::centred({900, 100}, {0, 250}), "Level 1", 68, kSoft, true)->node();
     PillButton(*home, "btnPlay", Layout::centred({560, 180}, {0, 440}), "G_Play", "Play", true,
                [] { UICanvas::Instance->OnPlayClick(); });
     return home;
@@ -227,16 +230,16 @@ void TimeBar(eng::Node& hud, LoadData& controller) {
 // A booster button with its icon and its count badge.
 eng::NodeRef Booster(eng::Node& bar, const char* name, float x, const char* glyph, const char* key,
                      const char* english) {
-    eng::Image* plate = Plate(bar, name, Layout::at({0.5f, 0}, {172, 172}, {x, 20}), kCream,
-                              Color::rgba255(238, 222, 196), Color::rgba255(180, 140, 90), 44);
+    eng::Image* plate = Plate(bar, name, Layout::at({0.5f, 0}, {150, 150}, {x, 0}), kCream,
+                              Color::rgba255(238, 222, 196), Color::rgba255(180, 140, 90), 40);
     eng::Node& n = *plate->node();
     n.add<eng::Button>();  // the boosters come later; the button is there to be seen and pressed
-    Picture(n, "Icon", Layout::centred({104, 104}, {0, -6}), glyph);
-    Localised(n, "Caption", Layout::at({0.5f, 1}, {260, 56}, {0, 44}), key, english, 36, kSoft, true);
-    eng::Image* badge = eng::ui::image(n, "Badge", Layout::at({1, 0}, {72, 72}, {-10, 10}),
-                                       Color::rgba255(232, 72, 96));
-    badge->cornerRadius = 36;
-    return Text(*badge->node(), "Count", Layout::stretch(0, 0, 0, 4), "+", 36, kInk, true)->node();
+    Picture(n, "Icon", Layout::centred({92, 92}, {0, -5}), glyph);
+    Localised(n, "Caption", Layout::at({0.5f, 1}, {260, 48}, {0, 36}), key, english, 32, kSoft, true);
+    eng::Image* badge =
+        eng::ui::image(n, "Badge", Layout::at({1, 0}, {64, 64}, {14, -14}), Color::rgba255(232, 72, 96));
+    badge->cornerRadius = 32;
+    return Text(*badge->node(), "Count", Layout::stretch(0, 0, 0, 3), "+", 32, kInk, true)->node();
 }
 
 eng::Node* PlayControls(eng::Node& canvas, LoadData& controller) {
@@ -247,10 +250,11 @@ eng::Node* PlayControls(eng::Node& canvas, LoadData& controller) {
                              Color::rgba255(255, 201, 77, 200), 40)
                            ->node();
     Localised(*plate, "Caption", Layout::at({0.5f, 0}, {280, 50}, {0, 16}), "G_Level", "Level", 34, kSoft);
-    controller.txtLevel = Text(*plate, "txtLevel", Layout::at({0.5f, 0}, {280, 80}, {0, 58}), "1", 66, kInk, true)->node();
+    controller.txtLevel =
+        Text(*plate, "txtLevel", Layout::at({0.5f, 0}, {280, 80}, {0, 58}), "1", 66, kInk, true)->node();
     TimeBar(*hud, controller);
 
-    eng::Node* bar = eng::ui::element(*controls, "Boosters", Layout::bottom(270));
+    eng::Node* bar = eng::ui::element(*controls, "Boosters", Layout::bottom(214));
     controller.txtUndo = Booster(*bar, "btnUndo", -270, "↩️", "GP_Undo", "Undo");
     controller.txtHint = Booster(*bar, "btnHint", 0, "💡", "GP_Hints", "Hints");
     controller.txtShuffle = Booster(*bar, "btnShuffle", 270, "🔀", "GP_Shuffle", "Shuffle");
@@ -260,20 +264,22 @@ eng::Node* PlayControls(eng::Node& canvas, LoadData& controller) {
 eng::Node* WinBanner(eng::Node& canvas) {
     eng::Node* panel = Panel(canvas, "GameWin", {860, 820});
     eng::Node& body = *panel->find("Body");
-    Localised(body, "Headline", Layout::at({0.5f, 0}, {800, 120}, {0, 60}), "GW_YouWin", "You win!", 96, kDeep, true);
+    Localised(body, "Headline", Layout::at({0.5f, 0}, {800, 120}, {0, 60}), "GW_YouWin", "You win!", 96,
+              kDeep, true);
     Text(body, "txtTitle", Layout::at({0.5f, 0}, {800, 70}, {0, 180}), "Level 1", 52,
          Color::rgba255(120, 96, 160));
     eng::Node* stars = eng::ui::element(body, "Stars", Layout::at({0.5f, 0}, {600, 180}, {0, 270}));
     for (int i = 0; i < 3; ++i) {
         eng::Node* holder =
-            eng::ui::element(*stars, "Star" + std::to_string(i), Layout::centred({160, 160}, {(i - 1) * 190.0f, i == 1 ? -20.0f : 10.0f}));
+            eng::ui::element(*stars, "Star" + std::to_string(i),
+                             Layout::centred({160, 160}, {(i - 1) * 190.0f, i == 1 ? -20.0f : 10.0f}));
         Picture(*holder, "Off", Layout::stretch(), kStar)->color = Color::rgba255(90, 70, 120, 90);
         Picture(*holder, "On", Layout::stretch(), kStar);
     }
     eng::Node* coin = eng::ui::element(body, "Coin", Layout::at({0.5f, 0}, {400, 90}, {0, 480}));
     Picture(*coin, "Icon", Layout::at({0, 0.5f}, {84, 84}, {80, 0}), "🪙");
-    Text(*coin, "txtCoin", Layout::stretch(170, 0, 0, 0), "+0", 64, Color::rgba255(200, 130, 20), true)->hAlign =
-        eng::HAlign::Left;
+    Text(*coin, "txtCoin", Layout::stretch(170, 0, 0, 0), "+0", 64, Color::rgba255(200, 130, 20), true)
+        ->hAlign = eng::HAlign::Left;
     PillButton(body, "btnReplay", Layout::at({0.5f, 1}, {340, 140}, {-190, -50}), "G_Replay", "Replay", false,
                [] { UICanvas::Instance->OnWinReplayClick(); });
     PillButton(body, "btnNext", Layout::at({0.5f, 1}, {340, 140}, {190, -50}), "G_Next", "Next", true,
@@ -284,8 +290,8 @@ eng::Node* WinBanner(eng::Node& canvas) {
 eng::Node* LooseBanner(eng::Node& canvas) {
     eng::Node* panel = Panel(canvas, "GameLoose", {860, 700});
     eng::Node& body = *panel->find("Body");
-    Localised(body, "Headline", Layout::at({0.5f, 0}, {800, 120}, {0, 60}), "GL_TankFull", "Tank full", 92, kDeep,
-              true);
+    Localised(body, "Headline", Layout::at({0.5f, 0}, {800, 120}, {0, 60}), "GL_TankFull", "Tank full", 92,
+              kDeep, true);
     Picture(body, "Icon", Layout::centred({220, 220}, {0, -20}), "😵");
     PillButton(body, "btnReplay", Layout::at({0.5f, 1}, {420, 150}, {0, -60}), "G_Replay", "Replay", true,
                [] { UICanvas::Instance->OnLooseReplayClick(); });
@@ -360,18 +366,19 @@ void install(app::Registry& registry) {
         UICanvas::pendingLevel = level == extra.end() ? 0 : ParseLevel(level->second);
     });
 
-    registry.addCommand({"tapcard", "tapcard ID", {app::Arg::Count}, [](app::Driver&, const app::ScriptLine& line) {
-                             const long long* id = std::get_if<long long>(&line.args.at(0));
-                             LoadData* controller = LoadData::Instance;
-                             if (!id || !controller) throw app::CommandError("there is no board");
-                             const auto it = controller->cardViews.find(static_cast<int>(*id));
-                             if (it == controller->cardViews.end())
-                                 throw app::CommandError("card " + std::to_string(*id) + " has no view");
-                             CardView* view = it->second;
-                             if (!view->node()->activeInHierarchy() || view->node()->worldScale().x <= 0)
-                                 throw app::CommandError("card " + std::to_string(*id) + " is not drawn");
-                             eng::Engine::current().input->tapSprite(*view->baseView);
-                         }});
+    registry.addCommand(
+        {"tapcard", "tapcard ID", {app::Arg::Count}, [](app::Driver&, const app::ScriptLine& line) {
+             const long long* id = std::get_if<long long>(&line.args.at(0));
+             LoadData* controller = LoadData::Instance;
+             if (!id || !controller) throw app::CommandError("there is no board");
+             const auto it = controller->cardViews.find(static_cast<int>(*id));
+             if (it == controller->cardViews.end())
+                 throw app::CommandError("card " + std::to_string(*id) + " has no view");
+             CardView* view = it->second;
+             if (!view->node()->activeInHierarchy() || view->node()->worldScale().x <= 0)
+                 throw app::CommandError("card " + std::to_string(*id) + " is not drawn");
+             eng::Engine::current().input->tapSprite(*view->baseView);
+         }});
 
     registry.addDumpMember("screen", [](app::Driver&) {
         UICanvas* ui = UICanvas::Instance;
@@ -386,9 +393,8 @@ void install(app::Registry& registry) {
     registry.addDumpMember("profile", [](app::Driver&) {
         return ControlPlayerUser::Instance ? eng::toJson(ControlPlayerUser::Instance->player) : Json();
     });
-    registry.addDumpMember("game", [](app::Driver&) {
-        return LoadData::Instance ? LoadData::Instance->DumpState() : Json();
-    });
+    registry.addDumpMember(
+        "game", [](app::Driver&) { return LoadData::Instance ? LoadData::Instance->DumpState() : Json(); });
     registry.addDumpMember("analytics", [](app::Driver&) {
         Json events = Json::array();
         if (Analytics::Instance)

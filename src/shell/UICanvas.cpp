@@ -17,7 +17,9 @@
 
 namespace {
 
-eng::Log& Log() { return eng::Engine::current().log; }
+eng::Log& Log() {
+    return eng::Engine::current().log;
+}
 
 void Click() {
     if (AudioManager::Instance) AudioManager::Instance->PlaySoundClick();
@@ -29,7 +31,9 @@ void SetText(eng::Node* panel, const char* path, const std::string& text) {
         if (auto* label = n->get<eng::Label>()) label->text = text;
 }
 
-std::string MapLabel(int level) { return "Map" + std::to_string(level); }
+std::string MapLabel(int level) {
+    return "Map" + std::to_string(level);
+}
 
 }  // namespace
 
@@ -65,7 +69,8 @@ void UICanvas::RefreshHome() {
     if (!ControlPlayerUser::Instance) return;
     if (eng::Node* n = txtHomeLevel.get())
         if (auto* label = n->get<eng::Label>())
-            label->text = MultiLang::GetString("G_Level", "Level /s/", ControlPlayerUser::Instance->player.LevelSelected);
+            label->text = MultiLang::GetString("G_Level", "Level /s/",
+                                               ControlPlayerUser::Instance->player.LevelSelected);
 }
 
 bool UICanvas::IsPlayScreen() const {
@@ -151,7 +156,8 @@ void UICanvas::ShowGameWin(const ResultPlaying& r) {
 }
 
 // The revives come with the lose panel of its own; this banner only replays.
-void UICanvas::ShowGameLoose(std::function<void()>, std::function<void()>, std::function<void()> onReplay, int) {
+void UICanvas::ShowGameLoose(std::function<void()>, std::function<void()>, std::function<void()> onReplay,
+                             int) {
     onReplay_ = std::move(onReplay);
     if (ControlPlayerUser::Instance) {
         Analytics::SendGameLoose(MapLabel(ControlPlayerUser::Instance->player.LevelSelected));
@@ -186,7 +192,8 @@ void UICanvas::OnWinReplayClick() {
     Click();
     ClosePanel(gameWin.get());
     // The win moved the selection on; a replay plays the level just won.
-    if (ControlPlayerUser::Instance && wonLevel_ > 0) ControlPlayerUser::Instance->player.LevelSelected = wonLevel_;
+    if (ControlPlayerUser::Instance && wonLevel_ > 0)
+        ControlPlayerUser::Instance->player.LevelSelected = wonLevel_;
     StartLevel();
 }
 
