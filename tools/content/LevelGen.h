@@ -49,40 +49,6 @@ constexpr std::array kFamilies{Family::Block,  Family::Disc,    Family::Diamond,
                                Family::Bridge, Family::Frame,   Family::Columns,   Family::Arrow,
                                Family::Twins,  Family::Stripes};
 
-inline const char* FamilyName(Family f) {
-    switch (f) {
-        case Family::Block:
-            return "block";
-        case Family::Disc:
-            return "disc";
-        case Family::Diamond:
-            return "diamond";
-        case Family::Ring:
-            return "ring";
-        case Family::Cross:
-            return "cross";
-        case Family::Pyramid:
-            return "pyramid";
-        case Family::Hourglass:
-            return "hourglass";
-        case Family::XShape:
-            return "x";
-        case Family::Bridge:
-            return "bridge";
-        case Family::Frame:
-            return "frame";
-        case Family::Columns:
-            return "columns";
-        case Family::Arrow:
-            return "arrow";
-        case Family::Twins:
-            return "twins";
-        case Family::Stripes:
-            return "stripes";
-    }
-    return "?";
-}
-
 // Whether a card centre at (u, v) lies in the shape; u runs -1..1 left to right, v -1..1 top to bottom.
 inline bool InShape(Family f, double u, double v) {
     const double au = std::abs(u), av = std::abs(v), m = std::max(au, av);
