@@ -4,6 +4,7 @@
 
 #include "board/CardView.h"
 #include "board/ResourceHelper.h"
+#include "board/rules/Log.h"
 #include "board/rules/MapValidation.h"
 #include "localisation/MultiLang.h"
 #include "platform/core/Engine.h"
@@ -45,6 +46,14 @@ PlayerUser& LoadData::Player() const {
 void LoadData::awake() {
     if (Instance) return;  // the first controller keeps the reference
     Instance = this;
+    // The rules write their diagnostics ("cnull nè", "count =3 nè") to the game's log.
+    rules::SetLogSink([](rules::LogLevel level, const std::string& text) {
+        if (eng::Engine* engine = eng::Engine::instance())
+            engine->log.write(level == rules::LogLevel::Error     ? eng::LogLevel::Error
+                              : level == rules::LogLevel::Warning ? eng::LogLevel::Warning
+                                                                  : eng::LogLevel::Info,
+                              text);
+    });
     curAspect = [] {
         const eng::Vec2 screen = eng::screenSize();
         return screen.y > 0 ? screen.x / screen.y : 0.5625f;

@@ -35,7 +35,8 @@ void LoadData::ChooseCard(int viewID) {
     if (isGameWon) return;
     if (!collectionTank.Contains(viewID)) {
         CardData* card = gameModel.gameBroad.GetCardData(viewID);
-        if (!card) return;
+        // A matched card still shrinking away is not taken a second time.
+        if (!card || card->isRemoved) return;
         card->isRemoved = true;
         ProcessListSelected(viewID);
     }

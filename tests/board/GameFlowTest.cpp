@@ -160,6 +160,25 @@ TEST(Taps, OnlyTheFirstThreeOfAFaceInEntryOrderMatch) {
     EXPECT_EQ(Ints(Game(*h)["collectionTank"]["listSeleted"]), (std::vector<int>{four[3]}));
 }
 
+TEST_F(FreshLevelOne, AMatchedCardShrinkingAwayTakesNoTap) {
+    tap(0);
+    tap(1);
+    tap(2);
+    h->wait(0.4);
+    ASSERT_GT(Game(*h)["cardViews"][0]["scale"].get<float>(), 0) << "still shrinking";
+    tap(0);
+    h->wait(0.4);
+    EXPECT_TRUE(tank()["listSeleted"].empty());
+}
+
+TEST_F(FreshLevelOne, ATapOnACardThatDoesNotExistIsLoggedAndIgnored) {
+    const Json before = Game(*h);
+    h->node("GamePlay").get<LoadData>()->OnCardClick(99);
+    EXPECT_TRUE(h->logged("cnull nè"));
+    EXPECT_EQ(Game(*h)["listCard"], before["listCard"]);
+    EXPECT_EQ(Game(*h)["collectionTank"], before["collectionTank"]);
+}
+
 TEST_F(FreshLevelOne, AMatchGivesTimeBackButNeverBelowZero) {
     h->wait(1.9);
     tap(0);
@@ -191,6 +210,7 @@ TEST_F(FreshLevelOne, ASeventhCardWithoutATripleLosesAtOnceAndTheLoseBannerFollo
 TEST_F(FreshLevelOne, AFullTankWithATripleWaitingIsNoLossAndAnEighthCardSitsOnTheLastSlot) {
     for (int id : {0, 3, 6, 9, 12, 1, 2}) tap(id);
     EXPECT_FALSE(Game(*h)["isLoose"]);
+    EXPECT_TRUE(h->logged("count =3 nè"));
     tap(15);
     Json g = Game(*h);
     EXPECT_EQ(g["collectionTank"]["listOrder"].size(), 8u);
