@@ -317,6 +317,8 @@ TEST_F(WonLevelTwo, TheResultIsRecordedWithCoinsAndTheNextLevelAndSavedAtOnce) {
     ASSERT_EQ(p["listResult"].size(), 1u);
     EXPECT_EQ(p["listResult"][0], (Json{{"mapID", 2}, {"star", 3}, {"timePlay", 9.0}, {"score", 9}}));
     EXPECT_EQ(p["coint"], 130) << "a first win with three stars";
+    EXPECT_EQ(h->node("UICanvas/GameWin/Body/Coin/txtCoin").get<eng::Label>()->text, "+30");
+    EXPECT_EQ(h->node("UICanvas/GameWin/Body/txtTitle").get<eng::Label>()->text, "Level 2");
     EXPECT_EQ(p["LevelSelected"], 3);
     EXPECT_EQ(p["MaxLevelUnlockted"], 3);
     EXPECT_EQ(stored(), eng::readJson<PlayerUser>(p.dump())) << "saved right after the level ended";
