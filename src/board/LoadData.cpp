@@ -89,10 +89,6 @@ void LoadData::InitPlaygame() {
     LoadMapAsset();
 }
 
-void LoadData::PlayNewGame() {
-    InitPlaygame();
-}
-
 void LoadData::ReplayGame() {
     InitPlaygame();
 }

@@ -95,13 +95,11 @@ public:
     void SortTank();
     eng::Routine CrtMatchAndMove(int viewID, int generation);
     void CheckMatchAndRemove(int viewID);
-    bool CheckHaveTrippleIntank() const;
     void CheckFinish(int viewID);
     void UpdateViewTiles();
 
     // Game start, clock and stars.
     void InitPlaygame();
-    void PlayNewGame();
     void ReplayGame();
     void CleanMap();
     void LoadMapAsset();
@@ -120,7 +118,6 @@ public:
     void RefeshView(bool showAnim);
     void RecaculaSize();
     void SortMap(const std::function<void()>& OnComplete);
-    void SortNewMap(const std::function<void()>& OnComplete);
     eng::Routine StartSort(std::map<int, std::vector<SortData>> tweenDatas, std::function<void()> onComplete,
                            bool Descending);
     eng::Vec3 GetAspect() const;

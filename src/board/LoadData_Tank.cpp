@@ -98,10 +98,6 @@ void LoadData::CheckMatchAndRemove(int viewID) {
     UpdateViewTiles();
 }
 
-bool LoadData::CheckHaveTrippleIntank() const {
-    return collectionTank.CheckHaveTrippleIntank(gameModel.gameBroad);
-}
-
 void LoadData::CheckFinish(int) {
     switch (rules::CheckFinish(collectionTank, gameModel)) {
         case rules::Finish::None:

@@ -121,10 +121,6 @@ void LoadData::SortMap(const std::function<void()>& OnComplete) {
     startRoutine(StartSort(std::move(byLayer), OnComplete, false));
 }
 
-void LoadData::SortNewMap(const std::function<void()>& OnComplete) {
-    SortMap(OnComplete);
-}
-
 eng::Routine LoadData::StartSort(std::map<int, std::vector<SortData>> tweenDatas,
                                  std::function<void()> onComplete, bool Descending) {
     int layer = Descending ? (tweenDatas.empty() ? 0 : tweenDatas.rbegin()->first) : 0;

@@ -8,7 +8,6 @@ std::shared_ptr<const TileSet> TileSet::Make(const TileSetData& data, int pixels
     auto set = std::make_shared<TileSet>();
     set->Id = data.Id;
     set->name = data.name;
-    set->faces = data.cards;
     set->Base = CardArt::Body(data.Base, pixels);
     set->shadow = CardArt::Shadow(data.Base, pixels);
     set->fade = CardArt::Highlight(data.Base, pixels);

@@ -38,7 +38,6 @@ public:
     std::vector<eng::TexturePtr> cards;
     eng::TexturePtr shadow;
     eng::TexturePtr fade;
-    std::vector<std::string> faces;  // the emoji behind `cards`
 
     // Draws the body, shadow and highlight at that many pixels a side, and the faces through the running
     // renderer's emoji glyphs (none without a renderer).

@@ -56,7 +56,7 @@ TEST_F(Resources, AMissingTileSetFallsBackToTileSetOne) {
     std::shared_ptr<const TileSet> got;
     helper->LoadTileSet(9, [&](const std::shared_ptr<const TileSet>& set) { got = set; });
     ASSERT_TRUE(got);
-    EXPECT_EQ(got->faces.size(), 4u);
+    EXPECT_EQ(got->cards.size(), 4u);
     EXPECT_TRUE(e.log.contains("tile set missing: tileset/9"));
     EXPECT_TRUE(e.log.contains("tile set 9 falls back to tile set 1"));
 }
