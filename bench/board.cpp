@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/Driver.h"
+#include "app/Install.h"
 #include "app/Options.h"
 #include "app/Registry.h"
 #include "board/CardView.h"
@@ -17,8 +18,6 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/Node.h"
 #include "platform/tween/Tween.h"
-#include "shell/FirstScene.h"
-#include "shell/HomeScene.h"
 
 namespace {
 
@@ -48,8 +47,7 @@ struct Game {
 
     Game() {
         std::filesystem::create_directories(dir);
-        FirstScene::install(registry);
-        HomeScene::install(registry);
+        app::install(registry);
         auto options = app::parseOptions({"--seed", "1", "--clock", "2024-01-01T09:00:00", "--data-dir",
                                           dir.string(), "--level", std::to_string(LargestLevel())},
                                          registry);

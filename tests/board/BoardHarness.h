@@ -1,24 +1,17 @@
 #pragma once
-// The game as the program plugs it in (the first scene and Home), started on assets of the test's own
-// where it needs maps of its own, with small readers of the dump.
+// The game as the program starts it, on assets of the test's own where it needs maps of its own, with small
+// readers of the dump.
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "board/rules/MapData.h"
-#include "shell/FirstScene.h"
-#include "shell/HomeScene.h"
 #include "support/Harness.h"
 
 namespace boardtest {
 
 using Json = nlohmann::ordered_json;
-
-inline void plug(app::Registry& r) {
-    FirstScene::install(r);
-    HomeScene::install(r);
-}
 
 // The loading screen lasts five seconds; Home starts the frame after.
 constexpr double kStartUp = 5.1;
@@ -73,7 +66,7 @@ inline std::vector<std::string> operator+(std::vector<std::string> a, const std:
 
 // Starts the game and waits for start-up to end.
 inline std::unique_ptr<test::Harness> Start(const std::vector<std::string>& args) {
-    auto h = std::make_unique<test::Harness>(args, plug);
+    auto h = std::make_unique<test::Harness>(args);
     h->wait(kStartUp);
     return h;
 }

@@ -56,7 +56,7 @@ TEST(CardViews, FreeFlagsAndTintsChangeOnlyAtTheMatchCheckButTapsUseTheLiveCover
 }
 
 TEST(CardViews, TheLayersSlideInOneAfterAnotherFromAlternateSides) {
-    test::Harness h({"--level", "1"}, plug);
+    test::Harness h({"--level", "1"});
     h.wait(5);
     while (!h.engine().scenes.find("GamePlay/Cards/CardView_26")) h.frames(1);
     const auto x = [&](int id) {

@@ -85,7 +85,8 @@ std::vector<int> TutorialFaces(const MapData& map) {
     return faces;
 }
 
-HumanGame PlayHumanLike(const CoverGraph& g, const std::vector<CardData>& cards, const std::vector<int>& faces) {
+HumanGame PlayHumanLike(const CoverGraph& g, const std::vector<CardData>& cards,
+                        const std::vector<int>& faces) {
     HumanGame game;
     PlayState s(g);
     while (!s.empty()) {
@@ -199,11 +200,7 @@ bool Solver::search(const PlayState& s) {
             leafTried[face] = true;
         }
         const int waiting = s.tank[face];
-        moves[n++] = {c,
-                      {waiting == 2   ? 0
-                       : waiting == 1 ? 1
-                                      : 2,
-                       -s.uncovers(g_, c), -cards_[c].layer, c}};
+        moves[n++] = {c, {waiting == 2 ? 0 : waiting == 1 ? 1 : 2, -s.uncovers(g_, c), -cards_[c].layer, c}};
     });
     std::sort(moves, moves + n, [](const Move& a, const Move& b) { return a.key < b.key; });
 

@@ -65,7 +65,8 @@ struct HumanGame {
 // A simple human-like player: take a card that completes a triple, else one that joins a card waiting in
 // the tank, else the freest card (the one that uncovers most). Ties go to the card uncovering most, then
 // the higher layer, then the lower id. It never looks ahead, so it can fill the tank.
-HumanGame PlayHumanLike(const CoverGraph& g, const std::vector<CardData>& cards, const std::vector<int>& faces);
+HumanGame PlayHumanLike(const CoverGraph& g, const std::vector<CardData>& cards,
+                        const std::vector<int>& faces);
 
 // The failed states of one search: boards from which no win was found. The tank follows from the board
 // (the cards taken of each face, modulo 3), so the board alone is the state.
