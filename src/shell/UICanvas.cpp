@@ -147,7 +147,7 @@ void UICanvas::ShowGameWin(const ResultPlaying& r) {
 
     eng::Node* panel = gameWin.get();
     SetText(panel, "Body/txtTitle", MultiLang::GetString("G_Level", "Level /s/", r.mapID));
-    SetText(panel, "Body/Coin/txtCoin", "+" + std::to_string(coin));
+    SetText(panel, "Body/Coin/txtCoin", std::string("+").append(std::to_string(coin)));
     if (panel)
         for (int i = 0; i < 3; ++i)
             if (eng::Node* star = panel->find("Body/Stars/Star" + std::to_string(i) + "/On"))
