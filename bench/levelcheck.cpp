@@ -1,11 +1,15 @@
 // How many deals a second the level analyser decides on the largest level.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "../tools/content/Analysis.h"
-#include "../tools/content/LevelGen.h"
-#include "../tools/content/MapFiles.h"
+#include "board/rules/GameModel.h"
+#include "board/rules/Solver.h"
+#include "lib/LevelGen.h"
+#include "lib/MapFiles.h"
 
 namespace {
 
@@ -39,12 +43,12 @@ void Label(benchmark::State& state, const Largest& l) {
 void BM_DecideDeal(benchmark::State& state) {
     const Largest& l = LargestLevel();
     const std::vector<CardData> cards = rules::CardsFromMap(l.map);
-    const content::CoverGraph g(cards);
-    content::Solver solver(g, cards, content::AnalysisOptions{}.budget);
+    const rules::CoverGraph g(cards);
+    rules::Solver solver(g, cards, rules::AnalysisOptions{}.budget);
     std::uint32_t seed = 1;
     for (auto _ : state) {
-        const std::vector<int> faces = content::DealFaces(l.map, seed++);
-        const content::HumanGame human = content::PlayHumanLike(g, cards, faces);
+        const std::vector<int> faces = rules::DealFaces(l.map, seed++);
+        const rules::HumanGame human = rules::PlayHumanLike(g, cards, faces);
         if (!human.won) benchmark::DoNotOptimize(solver.solve(faces).verdict);
         benchmark::DoNotOptimize(human.won);
     }
@@ -56,12 +60,12 @@ BENCHMARK(BM_DecideDeal)->Unit(benchmark::kMicrosecond);
 void BM_SearchDeal(benchmark::State& state) {
     const Largest& l = LargestLevel();
     const std::vector<CardData> cards = rules::CardsFromMap(l.map);
-    const content::CoverGraph g(cards);
-    content::Solver solver(g, cards, content::AnalysisOptions{}.budget);
+    const rules::CoverGraph g(cards);
+    rules::Solver solver(g, cards, rules::AnalysisOptions{}.budget);
     std::uint32_t seed = 1;
     long nodes = 0;
     for (auto _ : state) {
-        const content::SearchResult r = solver.solve(content::DealFaces(l.map, seed++));
+        const rules::SearchResult r = solver.solve(rules::DealFaces(l.map, seed++));
         nodes += r.nodes;
         benchmark::DoNotOptimize(r.verdict);
     }

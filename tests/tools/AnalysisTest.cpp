@@ -1,14 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "../../tools/content/Analysis.h"
 #include "ToolsTestSupport.h"
+#include "board/rules/Solver.h"
 
 namespace {
 
-using content::CoverGraph;
-using content::Solver;
-using content::Verdict;
+using rules::CoverGraph;
+using rules::Solver;
+using rules::Verdict;
 using tools_test::MapOf;
 using tools_test::ReplayThroughRules;
 
@@ -35,7 +35,7 @@ TEST(LevelAnalysis, DecidesTheHandMadeDealsBothWays) {
     const CoverGraph g(cards);
     Solver solver(g, cards, 100000);
 
-    const content::SearchResult won = solver.solve(kWonDeal);
+    const rules::SearchResult won = solver.solve(kWonDeal);
     EXPECT_EQ(won.verdict, Verdict::Solvable);
     EXPECT_EQ(ReplayThroughRules(map, kWonDeal, won.line), rules::Finish::Win);
     EXPECT_TRUE(tools_test::RulesOracle().Solvable(map, kWonDeal));
@@ -49,14 +49,14 @@ TEST(LevelAnalysis, HumanLikePlayerTakesPairsThenTheFreestCard) {
     const std::vector<CardData> cards = rules::CardsFromMap(map);
     const CoverGraph g(cards);
 
-    const content::HumanGame won = content::PlayHumanLike(g, cards, kWonDeal);
+    const rules::HumanGame won = rules::PlayHumanLike(g, cards, kWonDeal);
     EXPECT_TRUE(won.won);
     // The tower first (it uncovers, the side card does not); its last card uncovers the base; then the C
     // in the base pairs the C waiting in the tank before the side C, by the lower id.
     EXPECT_THAT(won.line, testing::ElementsAre(11, 10, 9, 8, 7, 6, 5, 0, 4, 1, 2, 3));
     EXPECT_EQ(ReplayThroughRules(map, kWonDeal, won.line), rules::Finish::Win);
 
-    const content::HumanGame lost = content::PlayHumanLike(g, cards, kLostDeal);
+    const rules::HumanGame lost = rules::PlayHumanLike(g, cards, kLostDeal);
     EXPECT_FALSE(lost.won);
     EXPECT_EQ(lost.taps, 7);
     EXPECT_EQ(ReplayThroughRules(map, kLostDeal, lost.line), rules::Finish::Lose);
@@ -84,14 +84,14 @@ TEST(LevelAnalysis, AgreesWithAPlainSearchThroughTheRulesOnEveryDeal) {
     const std::vector<CardData> cards = rules::CardsFromMap(map);
     const CoverGraph g(cards);
     Solver solver(g, cards, 1000000);
-    content::AnalysisOptions options;
+    rules::AnalysisOptions options;
     options.deals = 60;
     options.seed = 40;
 
     int solvable = 0, unsolvable = 0;
     for (int k = 0; k < options.deals; ++k) {
-        const std::vector<int> faces = content::DealFaces(map, options.seed + k);
-        const content::SearchResult r = solver.solve(faces);
+        const std::vector<int> faces = rules::DealFaces(map, options.seed + k);
+        const rules::SearchResult r = solver.solve(faces);
         const bool oracle = tools_test::RulesOracle().Solvable(map, faces);
         ASSERT_NE(r.verdict, Verdict::Undecided) << "deal " << k;
         EXPECT_EQ(r.verdict == Verdict::Solvable, oracle) << "deal " << k;
@@ -106,7 +106,7 @@ TEST(LevelAnalysis, AgreesWithAPlainSearchThroughTheRulesOnEveryDeal) {
     ASSERT_GT(solvable, 0);
     ASSERT_GT(unsolvable, 0);
 
-    const content::MapReport report = content::AnalyseMap(map, options);
+    const rules::MapReport report = rules::AnalyseMap(map, options);
     EXPECT_EQ(report.solvable, solvable);
     EXPECT_EQ(report.unsolvable, unsolvable);
     EXPECT_EQ(report.undecided, 0);
@@ -120,11 +120,11 @@ TEST(LevelAnalysis, FreeCardsMatchTheGamesCoverTestThroughAWholeGame) {
         const MapData map = content::LoadMapFile(tools_test::AssetMapPath(level));
         const std::vector<CardData> cards = rules::CardsFromMap(map);
         const CoverGraph g(cards);
-        const std::vector<int> faces = content::DealFaces(map, 7);
-        const content::HumanGame game = content::PlayHumanLike(g, cards, faces);
+        const std::vector<int> faces = rules::DealFaces(map, 7);
+        const rules::HumanGame game = rules::PlayHumanLike(g, cards, faces);
 
         GameModel model = tools_test::ModelWithFaces(map, faces);
-        content::PlayState s(g);
+        rules::PlayState s(g);
         for (int id : game.line) {
             for (int c = 0; c < g.count; ++c)
                 ASSERT_EQ(s.free.test(c), !model.gameBroad.listCard[c].isRemoved && model.isCanClick(c))
@@ -142,8 +142,8 @@ TEST(LevelAnalysis, DealsAsTheGameDealsWithTheTutorialFinished) {
     model.RandomMapData(map, rules::DealMode{true, 1}, random);
     std::vector<int> faces;
     for (const CardData& c : model.gameBroad.listCard) faces.push_back(c.index);
-    EXPECT_EQ(content::DealFaces(map, 123), faces);
-    EXPECT_NE(content::DealFaces(map, 123), content::TutorialFaces(map));
+    EXPECT_EQ(rules::DealFaces(map, 123), faces);
+    EXPECT_NE(rules::DealFaces(map, 123), rules::TutorialFaces(map));
 }
 
 TEST(LevelAnalysis, GradesFollowTheHumanLikeWinShare) {
@@ -154,11 +154,11 @@ TEST(LevelAnalysis, GradesFollowTheHumanLikeWinShare) {
     };
     for (const Case& c : {Case{100, 100, 1}, Case{85, 85, 1}, Case{84, 84, 2}, Case{65, 65, 2},
                           Case{50, 50, 3}, Case{30, 30, 4}, Case{24, 24, 5}, Case{0, 0, 5}}) {
-        content::MapReport r;
+        rules::MapReport r;
         r.deals = 100;
         r.humanWins = c.wins;
-        EXPECT_EQ(content::WinRateOf(r), c.rate) << c.wins;
-        EXPECT_EQ(content::GradeOf(r), c.grade) << c.wins;
+        EXPECT_EQ(rules::WinRateOf(r), c.rate) << c.wins;
+        EXPECT_EQ(rules::GradeOf(r), c.grade) << c.wins;
     }
 }
 

@@ -7,9 +7,9 @@
 #include <set>
 #include <tuple>
 
-#include "../../tools/content/Analysis.h"
-#include "../../tools/content/LevelGen.h"
 #include "ToolsTestSupport.h"
+#include "board/rules/Solver.h"
+#include "lib/LevelGen.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ TEST(LevelAssets, GeneratedLayoutsAreMirrorSymmetric) {
 TEST(LevelAssets, FirstLevelIsTheTutorialBoard) {
     const MapData& map = Levels()[0];
     ASSERT_EQ(map.Positions.size(), 27u);
-    const std::vector<int> faces = content::TutorialFaces(map);
+    const std::vector<int> faces = rules::TutorialFaces(map);
     GameModel model = tools_test::ModelWithFaces(map, faces);
     for (int id : {24, 25, 26}) {
         EXPECT_EQ(faces[id], 8);
@@ -106,10 +106,10 @@ TEST(LevelAssets, FirstLevelIsTheTutorialBoard) {
     // player who simply takes pairs and the freest card clears it.
     EXPECT_EQ(tools_test::ReplayThroughRules(map, faces, {26, 25, 24}), rules::Finish::None);
     const std::vector<CardData> cards = rules::CardsFromMap(map);
-    const content::CoverGraph g(cards);
-    content::Solver solver(g, cards, 100000);
-    EXPECT_EQ(solver.solve(faces).verdict, content::Verdict::Solvable);
-    const content::HumanGame human = content::PlayHumanLike(g, cards, faces);
+    const rules::CoverGraph g(cards);
+    rules::Solver solver(g, cards, 100000);
+    EXPECT_EQ(solver.solve(faces).verdict, rules::Verdict::Solvable);
+    const rules::HumanGame human = rules::PlayHumanLike(g, cards, faces);
     EXPECT_TRUE(human.won);
     EXPECT_EQ(tools_test::ReplayThroughRules(map, faces, human.line), rules::Finish::Win);
 }
@@ -140,11 +140,11 @@ TEST(LevelAssets, TheHardestLevelsStayAboveTheSolvableFloor) {
     std::iota(levels.begin(), levels.end(), 1);
     std::stable_sort(levels.begin(), levels.end(),
                      [](int a, int b) { return Levels()[a - 1].WinRate < Levels()[b - 1].WinRate; });
-    content::AnalysisOptions options;
+    rules::AnalysisOptions options;
     options.deals = 40;
     options.seed = 9001;
     for (int k = 0; k < 3; ++k) {
-        const content::MapReport r = content::AnalyseMap(Levels()[levels[k] - 1], options);
+        const rules::MapReport r = rules::AnalyseMap(Levels()[levels[k] - 1], options);
         EXPECT_GE(r.solvableShare(), content::kMinSolvableShare) << "level " << levels[k];
     }
 }

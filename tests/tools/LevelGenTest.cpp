@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "../../tools/content/LevelGen.h"
 #include "ToolsTestSupport.h"
+#include "lib/LevelGen.h"
 
 namespace {
 

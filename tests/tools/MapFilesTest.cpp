@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "../../tools/content/MapFiles.h"
-#include "../../tools/content/ToolArgs.h"
+#include "lib/MapFiles.h"
+#include "lib/ToolArgs.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <set>
 #include <tuple>
 
-#include "../../tools/content/MjImport.h"
 #include "ToolsTestSupport.h"
+#include "lib/MjImport.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/content/MapFiles.h"
 #include "board/rules/GameModel.h"
 #include "board/rules/MapData.h"
 #include "board/rules/Random.h"
 #include "board/rules/Tank.h"
+#include "lib/MapFiles.h"
 
 namespace tools_test {
 

@@ -1,13 +1,17 @@
 // levelcheck: deals level maps as the game does and measures how often they can be cleared.
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "../content/Analysis.h"
-#include "../content/MapFiles.h"
-#include "../content/ToolArgs.h"
+#include "board/rules/GameBroad.h"
+#include "board/rules/GameModel.h"
+#include "board/rules/Solver.h"
+#include "lib/MapFiles.h"
+#include "lib/ToolArgs.h"
 
 namespace {
 
@@ -33,7 +37,7 @@ options:
 )";
 
 struct Options {
-    content::AnalysisOptions analysis;
+    rules::AnalysisOptions analysis;
     bool write = false;
     bool seeds = false;
     double minSolvable = -1;
@@ -94,11 +98,14 @@ int main(int argc, char** argv) {
         for (std::size_t m = 0; m < maps.size(); ++m) {
             const std::string& path = paths[m];
             MapData& map = maps[m];
-            const content::MapReport r = content::AnalyseMap(map, o.analysis);
+            const auto start = std::chrono::steady_clock::now();
+            const rules::MapReport r = rules::AnalyseMap(map, o.analysis);
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             const std::string name = std::filesystem::path(path).filename().string();
             std::printf("%-28s %5d %6d %6d %8.1f%% %9d %6.1f%% %6.1f %8.3f\n", name.c_str(), r.cards,
                         r.layers, r.groups, 100 * r.solvableShare(), r.undecided, 100 * r.humanShare(),
-                        r.meanMoves(), r.seconds);
+                        r.meanMoves(), seconds);
             if (o.seeds && !r.unsolvableSeeds.empty()) {
                 std::printf("  unsolvable deal seeds:");
                 for (std::uint32_t s : r.unsolvableSeeds) std::printf(" %u", s);
@@ -107,27 +114,27 @@ int main(int argc, char** argv) {
             if (map.MapId == 1 && map.Positions.size() == GameBroad::InitTutorialOrder.size()) {
                 // The first level is first played with the tutorial's fixed faces.
                 const std::vector<CardData> cards = rules::CardsFromMap(map);
-                const content::CoverGraph g(cards);
-                const std::vector<int> faces = content::TutorialFaces(map);
-                content::Solver solver(g, cards, o.analysis.budget);
-                const content::Verdict v = solver.solve(faces).verdict;
+                const rules::CoverGraph g(cards);
+                const std::vector<int> faces = rules::TutorialFaces(map);
+                rules::Solver solver(g, cards, o.analysis.budget);
+                const rules::Verdict v = solver.solve(faces).verdict;
                 std::printf("  tutorial deal: %s, human-like player %s\n",
-                            v == content::Verdict::Solvable     ? "solvable"
-                            : v == content::Verdict::Unsolvable ? "UNSOLVABLE"
-                                                                : "undecided",
-                            content::PlayHumanLike(g, cards, faces).won ? "wins" : "loses");
-                below += v != content::Verdict::Solvable;
+                            v == rules::Verdict::Solvable     ? "solvable"
+                            : v == rules::Verdict::Unsolvable ? "UNSOLVABLE"
+                                                              : "undecided",
+                            rules::PlayHumanLike(g, cards, faces).won ? "wins" : "loses");
+                below += v != rules::Verdict::Solvable;
             }
             std::fflush(stdout);
             char row[256];
             std::snprintf(row, sizeof row, "%d\t%d\t%d\t%d\t%.1f\t%d\t%.1f\t%.1f\t%.3f\n", map.MapId, r.cards,
                           r.layers, r.groups, 100 * r.solvableShare(), r.undecided, 100 * r.humanShare(),
-                          r.meanMoves(), r.seconds);
+                          r.meanMoves(), seconds);
             table += row;
             if (o.minSolvable >= 0 && 100 * r.solvableShare() < o.minSolvable) ++below;
             if (o.write) {
-                map.WinRate = content::WinRateOf(r);
-                map.dificult = content::GradeOf(r);
+                map.WinRate = rules::WinRateOf(r);
+                map.dificult = rules::GradeOf(r);
                 content::WriteTextFile(path, content::MapText(map));
             }
         }

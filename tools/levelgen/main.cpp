@@ -1,10 +1,17 @@
 // levelgen: writes the level maps map_<first>.json ... map_<last>.json from a seed.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "../content/LevelGen.h"
-#include "../content/ToolArgs.h"
+#include "board/rules/Solver.h"
+#include "lib/LevelGen.h"
+#include "lib/MapFiles.h"
+#include "lib/ToolArgs.h"
 
 namespace {
 
@@ -33,7 +40,7 @@ void Show(const MapData& map) {
         w = std::max(w, p.x + 2);
         h = std::max(h, p.y + 2);
     }
-    for (int z = 0; z < content::LayerCount(map); ++z) {
+    for (int z = 0; z < rules::LayerCount(map); ++z) {
         std::vector<std::string> rows(h, std::string(w, '.'));
         for (const MapPosition& p : map.Positions)
             if (p.z == z)
@@ -86,7 +93,7 @@ int main(int argc, char** argv) {
             const content::Generated g = content::GenerateLevel(level, options);
             const std::string path = out + "/map_" + std::to_string(level) + ".json";
             content::WriteTextFile(path, content::MapText(g.map));
-            const content::MapReport& r = g.report;
+            const rules::MapReport& r = g.report;
             std::printf(
                 "level %3d  cards %3d  layers %d  groups %d  solvable %5.1f%%  undecided %3d  "
                 "human %5.1f%% (target %3d%%)  attempt %d%s\n",

@@ -2,10 +2,12 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
-#include "../content/MapFiles.h"
-#include "../content/MjImport.h"
-#include "../content/ToolArgs.h"
+#include "board/rules/MapValidation.h"
+#include "lib/MapFiles.h"
+#include "lib/MjImport.h"
+#include "lib/ToolArgs.h"
 
 namespace {
 

@@ -1,32 +1,21 @@
-#pragma once
-// Level generator: symmetric layered layouts on the half-card grid (a card covers 2 x 2 grid units),
-// dealing groups, and a difficulty plan that grows through every pack of 60 levels and eases at its start.
-// A level is a pure function of (seed, level number): the candidates it tries, the analysis that picks
-// one, and the written text are all deterministic, so regenerating gives the same bytes.
+#include "lib/LevelGen.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <numbers>
+#include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
-#include "Analysis.h"
-#include "MapFiles.h"
-#include "board/rules/MapData.h"
 #include "board/rules/MapValidation.h"
 #include "board/rules/Random.h"
+#include "lib/MapFiles.h"
 
 namespace content {
 
-constexpr int kLevelCount = 600;
-constexpr int kPackSize = 60;
-constexpr std::uint32_t kDefaultSeed = 20240611;
-// No generated level falls below this share of decided deals that a perfect player clears.
-constexpr double kMinSolvableShare = 0.90;
-// ...nor leaves more than this share of its deals undecided by the search.
-constexpr double kMaxUndecidedShare = 0.05;
+namespace {
 
 enum class Family {
     Block,
@@ -50,7 +39,7 @@ constexpr std::array kFamilies{Family::Block,  Family::Disc,    Family::Diamond,
                                Family::Twins,  Family::Stripes};
 
 // Whether a card centre at (u, v) lies in the shape; u runs -1..1 left to right, v -1..1 top to bottom.
-inline bool InShape(Family f, double u, double v) {
+bool InShape(Family f, double u, double v) {
     const double au = std::abs(u), av = std::abs(v), m = std::max(au, av);
     switch (f) {
         case Family::Block:
@@ -86,72 +75,13 @@ inline bool InShape(Family f, double u, double v) {
 }
 
 // Some shapes read well mirrored top to bottom too; those get four-fold symmetry.
-inline bool MirrorsVertically(Family f) {
+bool MirrorsVertically(Family f) {
     return f != Family::Pyramid && f != Family::Bridge && f != Family::Arrow;
 }
 
 // How a layer sits on the one below: straight up (a tower: each card covers one card, so stacks run deep),
 // offset by one unit across (each covers two), or by one unit both ways (a pyramid brick: covers four).
 enum class Stacking { Tower, ShiftX, Brick };
-
-// What a level asks of the generator.
-struct LevelPlan {
-    int level = 0;
-    double difficulty = 0;  // 0..1 along the curve
-    int cards = 0;
-    int layers = 0;
-    double density = 1;  // share of the possible cards kept on layers above the first
-    double towers = 0;   // chance that a layer stands straight on the one below
-    double breadth =
-        1;  // smallest scale of the shape in the board: broad boards are easy, compact deep ones hard
-    int groups = 1;        // groups of the cards not in a spanning triple, cut top layer first
-    double spanning = 0;   // share of the triples whose three cards are placed to span the depth
-    int targetRate = 100;  // human-like win share the level aims at, in percent
-};
-
-// The build of a board for a structural difficulty s (0..1): harder boards have more layers, stand more
-// often straight up (deep stacks), sit more compactly in the board, and deal more triples across the
-// depth. Cutting the other cards into groups by layer keeps triples near each other, so easy boards get
-// several such groups and hard ones one.
-inline void SetStructure(LevelPlan& p, double s) {
-    s = std::clamp(s, 0.0, 1.0);
-    p.layers = std::clamp(2 + static_cast<int>(std::lround(6 * s)), 2, kLayerCount);
-    p.density = 0.8 + 0.2 * s;
-    p.towers = 0.15 + 0.8 * s;
-    p.breadth = 0.95 - 0.55 * s;
-    p.groups = 1 + static_cast<int>(std::lround(3 * (1 - s) * (1 - s)));
-    p.spanning = std::clamp((s - 0.2) / 0.8, 0.0, 1.0);
-}
-
-// The difficulty curve. Within a pack it climbs from easy to hard, with a small rise and fall over every
-// ten levels, and it drops back at each pack's start; from pack to pack the floor rises.
-inline LevelPlan PlanFor(int level) {
-    LevelPlan p;
-    p.level = level;
-    const int pack = (level - 1) / kPackSize;
-    const int inPack = (level - 1) % kPackSize;
-    const double packShare = pack / 9.0;
-    const double ramp = inPack / double(kPackSize - 1);
-    const double wave = (inPack % 10) / 9.0;
-    const double d = std::clamp(0.30 * packShare + 0.55 * ramp + 0.15 * wave * (0.4 + 0.6 * ramp), 0.0, 1.0);
-    p.difficulty = d;
-
-    const double size =
-        std::clamp(0.35 * packShare + 0.65 * ramp * (0.55 + 0.45 * packShare) + 0.05 * wave, 0.0, 1.0);
-    p.cards = std::max(30, 3 * static_cast<int>(std::lround((30 + 150 * size) / 3.0)));
-    p.targetRate = static_cast<int>(std::lround(100 - 70 * d));
-    SetStructure(p, d);
-    return p;
-}
-
-// One draw source per (seed, level, attempt), so a level does not depend on which others are generated.
-inline std::uint32_t MixSeed(std::uint32_t seed, int level, int attempt) {
-    std::uint64_t z = (std::uint64_t{seed} << 32) ^ (std::uint64_t(level) << 12) ^ std::uint64_t(attempt);
-    z += 0x9E3779B97F4A7C15ull;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return static_cast<std::uint32_t>(z ^ (z >> 31));
-}
 
 namespace gen {
 
@@ -170,7 +100,7 @@ struct Shape {
     std::vector<Stacking> stacking;  // for layers 1 and up
 };
 
-inline std::array<int, 2> Offset(const std::vector<Stacking>& stacking, int layer) {
+std::array<int, 2> Offset(const std::vector<Stacking>& stacking, int layer) {
     int ox = 0, oy = 0;
     for (int l = 1; l <= layer; ++l) {
         if (stacking[l - 1] == Stacking::ShiftX) ox ^= 1;
@@ -182,14 +112,14 @@ inline std::array<int, 2> Offset(const std::vector<Stacking>& stacking, int laye
     return {ox, oy};
 }
 
-inline Cell MirrorX(const Cell& c) {
+Cell MirrorX(const Cell& c) {
     return {kMaxWidth - 2 - c.x, c.y, c.z};
 }
-inline Cell MirrorY(const Cell& c) {
+Cell MirrorY(const Cell& c) {
     return {c.x, kMaxHeight - 2 - c.y, c.z};
 }
 
-inline Orbit OrbitOf(const Cell& c, bool vertical) {
+Orbit OrbitOf(const Cell& c, bool vertical) {
     std::vector<Cell> cells{c, MirrorX(c)};
     if (vertical) {
         cells.push_back(MirrorY(c));
@@ -203,7 +133,7 @@ inline Orbit OrbitOf(const Cell& c, bool vertical) {
 }
 
 // Whether the 2 x 2 area of a card at (x, y) lies wholly on cards of the layer below.
-inline bool Supported(const std::vector<std::vector<bool>>& below, int x, int y) {
+bool Supported(const std::vector<std::vector<bool>>& below, int x, int y) {
     for (int dy = 0; dy < 2; ++dy)
         for (int dx = 0; dx < 2; ++dx)
             if (!below[y + dy][x + dx]) return false;
@@ -212,7 +142,7 @@ inline bool Supported(const std::vector<std::vector<bool>>& below, int x, int y)
 
 // Builds the layers of a shape bottom up: on each layer, the orbits of its lattice that lie in the shape
 // (and wholly on the layer below), each kept with the given density.
-inline std::vector<Cell> BuildLayers(const Shape& shape, int layers, double density, std::uint32_t seed) {
+std::vector<Cell> BuildLayers(const Shape& shape, int layers, double density, std::uint32_t seed) {
     rules::SeededRandom random(seed);
     std::vector<Cell> cells;
     std::vector<std::vector<bool>> below(kMaxHeight, std::vector<bool>(kMaxWidth, true));
@@ -249,13 +179,13 @@ inline std::vector<Cell> BuildLayers(const Shape& shape, int layers, double dens
     return cells;
 }
 
-inline bool Overlaps(const Cell& a, const Cell& b) {
+bool Overlaps(const Cell& a, const Cell& b) {
     return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
 }
 
 // Drops whole orbits of cards that nothing lies on until exactly `target` cards are left; false when no
 // choice of such orbits reaches it.
-inline bool TrimTo(std::vector<Cell>& cells, int target, bool vertical, rules::RandomSource& random) {
+bool TrimTo(std::vector<Cell>& cells, int target, bool vertical, rules::RandomSource& random) {
     while (static_cast<int>(cells.size()) > target) {
         const int need = static_cast<int>(cells.size()) - target;
         std::vector<Orbit> open;
@@ -293,7 +223,7 @@ inline bool TrimTo(std::vector<Cell>& cells, int target, bool vertical, rules::R
 }
 
 // Moves the layout to the grid origin.
-inline void Normalise(std::vector<Cell>& cells) {
+void Normalise(std::vector<Cell>& cells) {
     int minX = kMaxWidth, minY = kMaxHeight;
     for (const Cell& c : cells) {
         minX = std::min(minX, c.x);
@@ -306,7 +236,7 @@ inline void Normalise(std::vector<Cell>& cells) {
 }
 
 // How deep each card lies: 0 when nothing covers it, else one more than the deepest card covering it.
-inline std::vector<int> Depths(const std::vector<Cell>& cells) {
+std::vector<int> Depths(const std::vector<Cell>& cells) {
     const int n = static_cast<int>(cells.size());
     std::vector<int> order(n), depth(n, 0);
     for (int i = 0; i < n; ++i) order[i] = i;
@@ -322,8 +252,8 @@ inline std::vector<int> Depths(const std::vector<Cell>& cells) {
 // Dealing groups. A share of the triples become groups of their own, each made of one card near the top,
 // one from the middle depth and one from the bottom, so its faces cannot be matched without digging; the
 // other cards are cut into `groups` groups, top layer first, so their triples lie near each other.
-inline std::vector<int> AssignGroups(const std::vector<Cell>& cells, int groups, double spanning,
-                                     rules::RandomSource& random) {
+std::vector<int> AssignGroups(const std::vector<Cell>& cells, int groups, double spanning,
+                              rules::RandomSource& random) {
     const int n = static_cast<int>(cells.size());
     const int triples = n / 3;
     const int spans = std::clamp(static_cast<int>(std::lround(spanning * triples)), 0, triples);
@@ -358,10 +288,46 @@ inline std::vector<int> AssignGroups(const std::vector<Cell>& cells, int groups,
 
 }  // namespace gen
 
-// The first level: the tutorial board. The fixed tutorial faces go to cards 3k, 3k+1 and 3k+2, so every
-// triple is laid out as a row: six rows of the bottom layer, two on the middle layer, and the tutorial's
-// own triple on top, cards 26, 25 and 24 from left to right, the order the arrow shows them.
-inline MapData TutorialMap() {
+}  // namespace
+
+void SetStructure(LevelPlan& p, double s) {
+    s = std::clamp(s, 0.0, 1.0);
+    p.layers = std::clamp(2 + static_cast<int>(std::lround(6 * s)), 2, kLayerCount);
+    p.density = 0.8 + 0.2 * s;
+    p.towers = 0.15 + 0.8 * s;
+    p.breadth = 0.95 - 0.55 * s;
+    p.groups = 1 + static_cast<int>(std::lround(3 * (1 - s) * (1 - s)));
+    p.spanning = std::clamp((s - 0.2) / 0.8, 0.0, 1.0);
+}
+
+LevelPlan PlanFor(int level) {
+    LevelPlan p;
+    p.level = level;
+    const int pack = (level - 1) / kPackSize;
+    const int inPack = (level - 1) % kPackSize;
+    const double packShare = pack / 9.0;
+    const double ramp = inPack / double(kPackSize - 1);
+    const double wave = (inPack % 10) / 9.0;
+    const double d = std::clamp(0.30 * packShare + 0.55 * ramp + 0.15 * wave * (0.4 + 0.6 * ramp), 0.0, 1.0);
+    p.difficulty = d;
+
+    const double size =
+        std::clamp(0.35 * packShare + 0.65 * ramp * (0.55 + 0.45 * packShare) + 0.05 * wave, 0.0, 1.0);
+    p.cards = std::max(30, 3 * static_cast<int>(std::lround((30 + 150 * size) / 3.0)));
+    p.targetRate = static_cast<int>(std::lround(100 - 70 * d));
+    SetStructure(p, d);
+    return p;
+}
+
+std::uint32_t MixSeed(std::uint32_t seed, int level, int attempt) {
+    std::uint64_t z = (std::uint64_t{seed} << 32) ^ (std::uint64_t(level) << 12) ^ std::uint64_t(attempt);
+    z += 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<std::uint32_t>(z ^ (z >> 31));
+}
+
+MapData TutorialMap() {
     MapData map;
     map.MapId = 1;
     map.ViewUnlockPercents.assign(100, 100);
@@ -374,10 +340,7 @@ inline MapData TutorialMap() {
     return map;
 }
 
-// One candidate layout for a plan: a random family and stacking, scaled so the full shape just holds the
-// planned cards, then trimmed to them. When no family holds them on the planned layers, towers are added
-// on top until one does.
-inline MapData BuildCandidate(const LevelPlan& plan, std::uint32_t seed) {
+MapData BuildCandidate(const LevelPlan& plan, std::uint32_t seed) {
     rules::SeededRandom random(seed);
     gen::Shape shape;
     for (int l = 1; l < kLayerCount; ++l) {
@@ -431,30 +394,11 @@ inline MapData BuildCandidate(const LevelPlan& plan, std::uint32_t seed) {
     return map;
 }
 
-struct GenOptions {
-    std::uint32_t seed = kDefaultSeed;
-    int attempts = 12;  // candidates tried per level
-    AnalysisOptions analysis;
-};
-
-struct Generated {
-    MapData map;
-    MapReport report;
-    LevelPlan plan;
-    int attempt = 0;
-    bool meetsFloor = false;  // solvable share and decided share at or above the floor
-};
-
-inline bool MeetsFloor(const MapReport& r) {
+bool MeetsFloor(const rules::MapReport& r) {
     return r.solvableShare() >= kMinSolvableShare && r.undecided <= kMaxUndecidedShare * r.deals;
 }
 
-// Generates one level: several candidates, each analysed and ranked: first those that keep the plan's
-// shape (at least two layers, nine tenths of the planned cards), then those that meet the solvable floor,
-// then the nearest to the plan's target win share (or, below the floor, the most solvable). The best one
-// is kept, with its measured win share and grade written into the map. A candidate that fails validation
-// is never kept.
-inline Generated GenerateLevel(int level, const GenOptions& options) {
+Generated GenerateLevel(int level, const GenOptions& options) {
     Generated best;
     best.plan = PlanFor(level);
     std::array<int, 3> bestRank{};
@@ -468,11 +412,11 @@ inline Generated GenerateLevel(int level, const GenOptions& options) {
         MapData map =
             level == 1 ? TutorialMap() : BuildCandidate(plan, MixSeed(options.seed, level, attempt));
         if (!rules::ValidateMap(map, kLayerCount).empty()) continue;
-        const MapReport report = AnalyseMap(map, options.analysis);
+        const rules::MapReport report = rules::AnalyseMap(map, options.analysis);
         const bool floor = MeetsFloor(report);
         const bool shape = level == 1 || (report.layers >= 2 && 10 * report.cards >= 9 * best.plan.cards);
         const std::array<int, 3> rank{shape, floor,
-                                      floor ? -std::abs(WinRateOf(report) - best.plan.targetRate)
+                                      floor ? -std::abs(rules::WinRateOf(report) - best.plan.targetRate)
                                             : static_cast<int>(std::lround(1000 * report.solvableShare()))};
         if (!have || rank > bestRank) {
             best.map = std::move(map);
@@ -484,8 +428,8 @@ inline Generated GenerateLevel(int level, const GenOptions& options) {
         }
     }
     if (!have) throw std::logic_error("no valid candidate for level " + std::to_string(level));
-    best.map.WinRate = WinRateOf(best.report);
-    best.map.dificult = GradeOf(best.report);
+    best.map.WinRate = rules::WinRateOf(best.report);
+    best.map.dificult = rules::GradeOf(best.report);
     return best;
 }
 

@@ -1,40 +1,31 @@
-#pragma once
-// Importers of Mahjongg solitaire layouts: the KDE text format (kmahjongg-layout-v1.0/v1.1) and the GNOME
-// XML-like <map> format. A layout becomes a valid level map: positions on our half-card grid, moved to the
-// origin, layers renumbered without gaps, trimmed to a multiple of three cards.
+#include "lib/MjImport.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
-#include "MapFiles.h"
-#include "ToolArgs.h"
-#include "board/rules/MapData.h"
+#include "lib/MapFiles.h"
 
 namespace content {
 
-struct ImportResult {
-    MapData map;
-    std::vector<MapPosition> trimmed;  // cards left out to reach a multiple of three, as they were placed
-    int duplicates = 0;                // tiles given twice at one place, kept once
-    int width = 0, height = 0;         // extent in grid units
-};
+namespace {
 
 namespace import {
 
-inline bool Before(const MapPosition& a, const MapPosition& b) {
+bool Before(const MapPosition& a, const MapPosition& b) {
     return std::tie(a.z, a.y, a.x) < std::tie(b.z, b.y, b.x);
 }
 
 // Sorts the tiles (layer, row, column), drops repeats, renumbers the layers from 0 without gaps, moves the
 // layout to the origin, optionally turns it a quarter clockwise, and trims it to a multiple of three.
-inline ImportResult Finish(std::vector<MapPosition> tiles, int mapId, bool rotate) {
+ImportResult Finish(std::vector<MapPosition> tiles, int mapId, bool rotate) {
     ImportResult r;
     if (tiles.empty()) throw ToolError("the layout holds no tile");
     std::sort(tiles.begin(), tiles.end(), Before);
@@ -92,7 +83,7 @@ inline ImportResult Finish(std::vector<MapPosition> tiles, int mapId, bool rotat
     return r;
 }
 
-inline std::vector<std::string> Lines(std::string_view text) {
+std::vector<std::string> Lines(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -107,77 +98,6 @@ inline std::vector<std::string> Lines(std::string_view text) {
     return lines;
 }
 
-}  // namespace import
-
-// KDE layout: a header line, in v1.1 optional "w", "h" and "d" lines, then the layers bottom first, each
-// h rows of w cells; a tile is a 2 x 2 block of cells 1 2 / 4 3, placed at the cell of its 1.
-inline ImportResult ImportKde(std::string_view text, int mapId, bool rotate = false) {
-    const std::vector<std::string> lines = import::Lines(text);
-    std::size_t i = 0;
-    while (i < lines.size() && lines[i].empty()) ++i;
-    if (i == lines.size()) throw ToolError("empty layout file");
-    const std::string& header = lines[i];
-    const bool v11 = header == "kmahjongg-layout-v1.1";
-    if (!v11 && header != "kmahjongg-layout-v1.0")
-        throw ToolError("line " + std::to_string(i + 1) + ": expected kmahjongg-layout-v1.0 or -v1.1, got '" +
-                        header + "'");
-    int w = 32, h = 16, d = 0;
-    std::vector<std::pair<int, std::string>> rows;  // line number, cells
-    for (++i; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        const std::string where = "line " + std::to_string(i + 1);
-        if (line.empty() || line[0] == '#') continue;
-        if (v11 && rows.empty() && (line[0] == 'w' || line[0] == 'h' || line[0] == 'd')) {
-            const int value =
-                static_cast<int>(ParseInteger(std::string_view(line).substr(1), where, 2, 4096));
-            (line[0] == 'w' ? w : line[0] == 'h' ? h : d) = value;
-            continue;
-        }
-        if (line.find_first_not_of(".1234") != std::string::npos)
-            throw ToolError(where + ": unexpected character '" +
-                            line.substr(line.find_first_not_of(".1234"), 1) + "' in a layer row");
-        if (static_cast<int>(line.size()) != w)
-            throw ToolError(where + ": a row of " + std::to_string(line.size()) + " cells, expected " +
-                            std::to_string(w));
-        rows.emplace_back(static_cast<int>(i + 1), line);
-    }
-    if (rows.empty()) throw ToolError("the layout holds no layer");
-    if (rows.size() % h != 0)
-        throw ToolError(std::to_string(rows.size()) + " rows do not make whole layers of " +
-                        std::to_string(h));
-    const int layers = static_cast<int>(rows.size()) / h;
-    if (d && d != layers)
-        throw ToolError("the header says " + std::to_string(d) + " layers, the rows give " +
-                        std::to_string(layers));
-
-    std::vector<MapPosition> tiles;
-    for (int z = 0; z < layers; ++z) {
-        auto cell = [&](int x, int y) { return rows[z * h + y].second[x]; };
-        std::vector<std::vector<bool>> used(h, std::vector<bool>(w, false));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                if (cell(x, y) != '1') continue;
-                const std::string where =
-                    "line " + std::to_string(rows[z * h + y].first) + ", column " + std::to_string(x + 1);
-                if (x + 1 >= w || y + 1 >= h || cell(x + 1, y) != '2' || cell(x, y + 1) != '4' ||
-                    cell(x + 1, y + 1) != '3')
-                    throw ToolError(where + ": a tile's 1 without its 2, 4 and 3 cells");
-                for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx) used[y + dy][x + dx] = true;
-                tiles.push_back({x, y, z, 0});
-            }
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (cell(x, y) != '.' && !used[y][x])
-                    throw ToolError("line " + std::to_string(rows[z * h + y].first) + ", column " +
-                                    std::to_string(x + 1) + ": a '" + std::string(1, cell(x, y)) +
-                                    "' that belongs to no tile");
-    }
-    return import::Finish(std::move(tiles), mapId, rotate);
-}
-
-namespace import {
-
 // One tag of the GNOME file: <name a="v" ...>, </name> or <name ... />.
 struct Tag {
     std::string name;
@@ -187,7 +107,7 @@ struct Tag {
     int line = 0;
 };
 
-inline std::vector<Tag> Tags(std::string_view text) {
+std::vector<Tag> Tags(std::string_view text) {
     std::vector<Tag> tags;
     int line = 1;
     std::size_t i = 0;
@@ -267,7 +187,7 @@ inline std::vector<Tag> Tags(std::string_view text) {
 }
 
 // A coordinate in tile units, halves allowed, as grid units (twice the value).
-inline int GridUnits(const Tag& tag, const std::string& key) {
+int GridUnits(const Tag& tag, const std::string& key) {
     const auto it = tag.attributes.find(key);
     const std::string where = "line " + std::to_string(tag.line) + ": <" + tag.name + ">";
     if (it == tag.attributes.end()) throw ToolError(where + " needs " + key);
@@ -281,7 +201,7 @@ inline int GridUnits(const Tag& tag, const std::string& key) {
     return static_cast<int>(twice);
 }
 
-inline int Layer(const Tag& tag) {
+int Layer(const Tag& tag) {
     const auto it = tag.attributes.find("z");
     return static_cast<int>(
         ParseInteger(it->second, "line " + std::to_string(tag.line) + ": <" + tag.name + "> z", 0, 1000));
@@ -289,8 +209,74 @@ inline int Layer(const Tag& tag) {
 
 }  // namespace import
 
-// The names of the maps in a GNOME layout file, in file order.
-inline std::vector<std::string> GnomeMapNames(std::string_view text) {
+}  // namespace
+
+ImportResult ImportKde(std::string_view text, int mapId, bool rotate) {
+    const std::vector<std::string> lines = import::Lines(text);
+    std::size_t i = 0;
+    while (i < lines.size() && lines[i].empty()) ++i;
+    if (i == lines.size()) throw ToolError("empty layout file");
+    const std::string& header = lines[i];
+    const bool v11 = header == "kmahjongg-layout-v1.1";
+    if (!v11 && header != "kmahjongg-layout-v1.0")
+        throw ToolError("line " + std::to_string(i + 1) + ": expected kmahjongg-layout-v1.0 or -v1.1, got '" +
+                        header + "'");
+    int w = 32, h = 16, d = 0;
+    std::vector<std::pair<int, std::string>> rows;  // line number, cells
+    for (++i; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const std::string where = "line " + std::to_string(i + 1);
+        if (line.empty() || line[0] == '#') continue;
+        if (v11 && rows.empty() && (line[0] == 'w' || line[0] == 'h' || line[0] == 'd')) {
+            const int value =
+                static_cast<int>(ParseInteger(std::string_view(line).substr(1), where, 2, 4096));
+            (line[0] == 'w' ? w : line[0] == 'h' ? h : d) = value;
+            continue;
+        }
+        if (line.find_first_not_of(".1234") != std::string::npos)
+            throw ToolError(where + ": unexpected character '" +
+                            line.substr(line.find_first_not_of(".1234"), 1) + "' in a layer row");
+        if (static_cast<int>(line.size()) != w)
+            throw ToolError(where + ": a row of " + std::to_string(line.size()) + " cells, expected " +
+                            std::to_string(w));
+        rows.emplace_back(static_cast<int>(i + 1), line);
+    }
+    if (rows.empty()) throw ToolError("the layout holds no layer");
+    if (rows.size() % h != 0)
+        throw ToolError(std::to_string(rows.size()) + " rows do not make whole layers of " +
+                        std::to_string(h));
+    const int layers = static_cast<int>(rows.size()) / h;
+    if (d && d != layers)
+        throw ToolError("the header says " + std::to_string(d) + " layers, the rows give " +
+                        std::to_string(layers));
+
+    std::vector<MapPosition> tiles;
+    for (int z = 0; z < layers; ++z) {
+        auto cell = [&](int x, int y) { return rows[z * h + y].second[x]; };
+        std::vector<std::vector<bool>> used(h, std::vector<bool>(w, false));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (cell(x, y) != '1') continue;
+                const std::string where =
+                    "line " + std::to_string(rows[z * h + y].first) + ", column " + std::to_string(x + 1);
+                if (x + 1 >= w || y + 1 >= h || cell(x + 1, y) != '2' || cell(x, y + 1) != '4' ||
+                    cell(x + 1, y + 1) != '3')
+                    throw ToolError(where + ": a tile's 1 without its 2, 4 and 3 cells");
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) used[y + dy][x + dx] = true;
+                tiles.push_back({x, y, z, 0});
+            }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (cell(x, y) != '.' && !used[y][x])
+                    throw ToolError("line " + std::to_string(rows[z * h + y].first) + ", column " +
+                                    std::to_string(x + 1) + ": a '" + std::string(1, cell(x, y)) +
+                                    "' that belongs to no tile");
+    }
+    return import::Finish(std::move(tiles), mapId, rotate);
+}
+
+std::vector<std::string> GnomeMapNames(std::string_view text) {
     std::vector<std::string> names;
     for (const import::Tag& t : import::Tags(text))
         if (t.name == "map" && !t.closing) {
@@ -300,11 +286,7 @@ inline std::vector<std::string> GnomeMapNames(std::string_view text) {
     return names;
 }
 
-// GNOME layout: <map name=...> elements holding <layer z=...> elements with <tile x y/>, <row y left right/>,
-// <column x top bottom/> and <block left right top bottom/>, in tile units (one tile unit is two grid
-// units); a z on an element overrides its layer's. An empty name takes the file's only map.
-inline ImportResult ImportGnome(std::string_view text, const std::string& name, int mapId,
-                                bool rotate = false) {
+ImportResult ImportGnome(std::string_view text, const std::string& name, int mapId, bool rotate) {
     const std::vector<std::string> names = GnomeMapNames(text);
     auto list = [&] {
         std::string all;
