@@ -1,5 +1,6 @@
 #include "profile/ControlPlayerUser.h"
 
+#include "board/ResourceHelper.h"
 #include "localisation/MultiLang.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/Node.h"
@@ -38,18 +39,19 @@ void ControlPlayerUser::InitPlayer() {
     const std::string text = prefs->getString(kDataKey, "");
     if (text.empty()) {
         prefs->setString(kDataKey, eng::writeJson(player));
-        return;
+    } else {
+        try {
+            player = eng::readJson<PlayerUser>(text);
+        } catch (const eng::JsonError& e) {
+            // Keep the unreadable text where the next save cannot reach it, and play on from the defaults.
+            bool kept = prefs->setString(kBackupKey, text);
+            log().error(std::string("DataPlayer cannot be read (") + e.what() + "); " +
+                        (kept ? "kept under DataPlayerBackup" : "DataPlayerBackup could not be written") +
+                        ", starting from the default profile");
+            player = PlayerUser{};
+        }
     }
-    try {
-        player = eng::readJson<PlayerUser>(text);
-    } catch (const eng::JsonError& e) {
-        // Keep the unreadable text where the next save cannot reach it, and play on from the defaults.
-        bool kept = prefs->setString(kBackupKey, text);
-        log().error(std::string("DataPlayer cannot be read (") + e.what() + "); " +
-                    (kept ? "kept under DataPlayerBackup" : "DataPlayerBackup could not be written") +
-                    ", starting from the default profile");
-        player = PlayerUser{};
-    }
+    if (ResourceHelper::Instance) ResourceHelper::Instance->InitGamePlay();
 }
 
 void ControlPlayerUser::SaveData() {
@@ -62,9 +64,16 @@ void ControlPlayerUser::SaveData() {
 }
 
 void ControlPlayerUser::UpdatePlayer(const PlayerUser& p) {
+    // An id the cloud copy brings unlocks its catalogue entries too.
+    auto unlockIn = [](std::vector<DataBg> ResourceHelper::*list) {
+        return [list](int id) {
+            if (!ResourceHelper::Instance) return;
+            for (DataBg& entry : ResourceHelper::Instance->*list)
+                if (entry.IdBg == id) entry.IsUnlocked = true;
+        };
+    };
     try {
-        // ResourceHelper's catalogues are not in the tree yet, so only the profile's lists grow.
-        player.MergeCloud(p, {}, {});
+        player.MergeCloud(p, unlockIn(&ResourceHelper::listTiles), unlockIn(&ResourceHelper::listDataBg));
     } catch (const std::exception& e) {
         log().error(std::string("error convert player ") + e.what());
         return;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/ResourceHelper.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/storage/Prefs.h"
@@ -134,6 +135,31 @@ TEST_F(Owner, UpdatePlayerMergesAndRaisesReloadAllUI) {
     EXPECT_EQ(reloads, 1);
     // The merge does not save.
     EXPECT_EQ(eng::readJson<PlayerUser>(stored()).coint, 100);
+}
+
+TEST_F(Owner, StartUpBuildsTheUnlockListsAndACloudCopyUnlocksItsEntries) {
+    auto* scene = e.scenes.createScene("First");
+    auto* resources = scene->createChild("ResourceHelper")->add<ResourceHelper>();
+    auto entry = [](int id, int levelunlock) { return ThemePreviewItem{id, levelunlock, "", 0, 0}; };
+    resources->themeAsset.tileSetPreview = {entry(1, 1), entry(3, 100), entry(5, 5)};
+    resources->themeAsset.bgPreview = {entry(2, 50)};
+    e.prefs->setString("DataPlayer", R"({"MaxLevelUnlockted":5})");
+    auto* owner = start();
+    auto unlocked = [](const std::vector<DataBg>& list) {
+        std::vector<int> ids;
+        for (const DataBg& d : list)
+            if (d.IsUnlocked) ids.push_back(d.IdBg);
+        return ids;
+    };
+    EXPECT_EQ(unlocked(resources->listTiles), (std::vector<int>{1, 5}));
+    EXPECT_TRUE(unlocked(resources->listDataBg).empty());
+
+    PlayerUser cloud;
+    cloud.listTileUnlock = {3};
+    cloud.listbackgroundUnlock = {2};
+    owner->UpdatePlayer(cloud);
+    EXPECT_EQ(unlocked(resources->listTiles), (std::vector<int>{1, 3, 5}));
+    EXPECT_EQ(unlocked(resources->listDataBg), (std::vector<int>{2}));
 }
 
 }  // namespace
