@@ -77,21 +77,6 @@ void tiles(eng::Node& page) {
     }
 }
 
-// Eight dots round a circle, fading behind the leading one; the whole turns as one.
-eng::Node* spinner(eng::Node& page) {
-    eng::Node* spin = eng::ui::element(page, "objRotate", Layout::centred({200, 200}, {0, 260}));
-    for (int i = 0; i < 8; ++i) {
-        const float a = static_cast<float>(i) * 3.14159265f / 4;
-        eng::Image* dot =
-            eng::ui::image(*spin, "Dot" + std::to_string(i),
-                           Layout::centred({34, 34}, {80 * std::cos(a), -80 * std::sin(a)}), kGold);
-        dot->cornerRadius = 17;
-        dot->color.a =
-            0.23f + 0.11f * static_cast<float>(i);  // the spin is counterclockwise: brightest ahead
-    }
-    return spin;
-}
-
 // A bar that fills over the five seconds of loading.
 void progress(eng::Node& page) {
     eng::Image* track = eng::ui::image(page, "Progress", Layout::centred({640, 26}, {0, 470}),
@@ -121,7 +106,7 @@ eng::Node* loadingPage(eng::Node& scene) {
     title->bold = true;
     eng::ui::label(page, "Subtitle", Layout::centred({1000, 80}, {0, -190}), "✦  ✦  ✦", 48, kGold);
 
-    page.add<ObLoading>(spinner(page));
+    page.add<ObLoading>(ObLoading::BuildSpinner(page, {0, 260}));
     localised(page, "txtLoading", Layout::centred({900, 80}, {0, 400}), "G_Loading", "Loading...", 52, kSoft);
     progress(page);
     localised(page, "txtTip", {{0, 1}, {1, 1}, {0.5f, 1}, {-160, 200}, {0, -120}}, "G_LoadingTip",

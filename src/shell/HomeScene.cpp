@@ -20,6 +20,7 @@
 #include "platform/ui/Build.h"
 #include "profile/ControlPlayerUser.h"
 #include "services/Analytics.h"
+#include "shell/ObLoading.h"
 #include "shell/UICanvas.h"
 
 namespace HomeScene {
@@ -310,7 +311,8 @@ eng::Node* MessageBox(eng::Node& canvas) {
 eng::Node* LoadingOverlay(eng::Node& canvas) {
     eng::Node* overlay = eng::ui::element(canvas, "obLoading", Layout::stretch());
     eng::ui::backdrop(*overlay, "Backdrop", kDim);
-    Localised(*overlay, "txtLoading", Layout::centred({900, 100}), "G_Loading", "Loading...", 56, kSoft);
+    overlay->add<ObLoading>(ObLoading::BuildSpinner(*overlay, {0, -60}));
+    Localised(*overlay, "txtLoading", Layout::centred({900, 100}, {0, 120}), "G_Loading", "Loading...", 56, kSoft);
     overlay->setActive(false);
     return overlay;
 }

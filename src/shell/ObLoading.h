@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Math.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/ui/Controls.h"
 
@@ -11,6 +12,10 @@ public:
     eng::NodeRef objRotate;
 
     void CloseLoading();
+
+    // The spinner every loading page shows: eight dots round a circle, fading behind the leading one,
+    // centred at an offset from the middle of its parent.
+    static eng::Node* BuildSpinner(eng::Node& parent, eng::Vec2 offset);
 
 protected:
     // The first time the overlay is shown: hiding and showing it again adds nothing.

@@ -52,6 +52,7 @@ void UICanvas::onDestroy() {
 
 void UICanvas::start() {
     RefreshHome();
+    if (AudioManager::Instance) AudioManager::Instance->PlayMenuSoundStopMusic();
     if (pendingLevel > 0 && ControlPlayerUser::Instance) {
         PlayerUser& player = ControlPlayerUser::Instance->player;
         player.LevelSelected = pendingLevel;

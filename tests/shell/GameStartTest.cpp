@@ -1,6 +1,9 @@
 // The program's own start: the first scene, then Home on top of it.
 #include <gtest/gtest.h>
 
+#include "platform/scene/Node.h"
+#include "shell/GameEvent.h"
+#include "shell/UICanvas.h"
 #include "support/Harness.h"
 
 namespace {
@@ -23,6 +26,7 @@ TEST(GameStart, LoadingForFiveSecondsThenTheHomePageThenPlayWithItsMusic) {
     EXPECT_EQ(d["screen"], "home");
     EXPECT_EQ(d["profile"]["showadsTime"], 1);
     EXPECT_EQ(source(d, "adioBackground")["state"], "stopped");
+    EXPECT_EQ(source(d, "adioMenu")["state"], "playing") << "the home page starts the menu music";
 
     h.run("click UICanvas/Home/btnPlay\nwait 0.5");
     d = h.dump();
@@ -51,6 +55,21 @@ TEST(GameStart, VietnameseOnAFreshDataFolderIsStoredInTheProfile) {
     EXPECT_EQ(d["profile"]["languageCode"], "Vietnamese");
     EXPECT_EQ(d["prefs"]["SetupFirstTime"], 1);
     EXPECT_EQ(Json::parse(d["prefs"]["DataPlayer"].get<std::string>())["languageCode"], "Vietnamese");
+}
+
+TEST(GameStart, ThePlayScreensLoadingOverlaySpinsAndClosesWhenTheCloudLoginEnds) {
+    test::Harness h;
+    h.wait(5.1);
+    eng::Node& overlay = h.node("UICanvas/obLoading");
+    EXPECT_FALSE(overlay.activeSelf());
+    UICanvas::Instance->ShowLoading(true);
+    h.wait(0.5);
+    EXPECT_NEAR(h.node("UICanvas/obLoading/objRotate").localRotation(), 90, 3);
+    GameEvent::Instance()->LoginPlayfabsFailed.raise();
+    EXPECT_FALSE(overlay.activeSelf());
+    UICanvas::Instance->ShowLoading(true);
+    GameEvent::Instance()->LoginPlayfabsAndGetUserSuccess.raise();
+    EXPECT_FALSE(overlay.activeSelf());
 }
 
 }  // namespace
