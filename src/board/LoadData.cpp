@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Canvas.h"
+#include "platform/scene/Instance.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
@@ -44,8 +45,7 @@ PlayerUser& LoadData::Player() const {
 }
 
 void LoadData::awake() {
-    if (Instance) return;  // the first controller keeps the reference
-    Instance = this;
+    if (!eng::claimInstance(Instance, this, eng::SecondInstance::Ignored, false)) return;
     // The rules write their diagnostics ("cnull nè", "count =3 nè") to the game's log.
     rules::SetLogSink([](rules::LogLevel level, const std::string& text) {
         if (eng::Engine* engine = eng::Engine::instance())
@@ -63,7 +63,7 @@ void LoadData::awake() {
 }
 
 void LoadData::onDestroy() {
-    if (Instance == this) Instance = nullptr;
+    eng::releaseInstance(Instance, this);
 }
 
 void LoadData::update(float dt) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/core/Engine.h"
+#include "platform/scene/Instance.h"
 #include "platform/scene/Node.h"
 #include "platform/storage/AssetStore.h"
 #include "profile/ControlPlayerUser.h"
@@ -42,12 +43,7 @@ std::vector<DataBg> UnlockList(const std::vector<ThemePreviewItem>& catalogue, i
 }  // namespace
 
 void ResourceHelper::awake() {
-    if (Instance && Instance != this) {
-        node()->destroy();
-        return;
-    }
-    Instance = this;
-    node()->keepAcrossLoads();
+    if (!eng::claimInstance(Instance, this, eng::SecondInstance::Destroyed, true)) return;
     const std::optional<std::string> text = ReadAsset(kThemeCatalogue);
     if (!text) {
         Log().info(std::string("no theme catalogue at ") + kThemeCatalogue +
@@ -64,7 +60,7 @@ void ResourceHelper::awake() {
 }
 
 void ResourceHelper::onDestroy() {
-    if (Instance == this) Instance = nullptr;
+    eng::releaseInstance(Instance, this);
 }
 
 void ResourceHelper::GetMapData(int mapId, const std::function<void(const std::string&)>& ReturnData) {

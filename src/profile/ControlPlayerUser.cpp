@@ -3,6 +3,7 @@
 #include "board/ResourceHelper.h"
 #include "localisation/MultiLang.h"
 #include "platform/core/Engine.h"
+#include "platform/scene/Instance.h"
 #include "platform/scene/Node.h"
 #include "platform/storage/Prefs.h"
 #include "shell/AudioManager.h"
@@ -15,19 +16,14 @@ eng::Log& log() {
 }  // namespace
 
 void ControlPlayerUser::awake() {
-    if (Instance && Instance != this) {
-        node()->destroy();
-        return;
-    }
-    Instance = this;
-    node()->keepAcrossLoads();
+    if (!eng::claimInstance(Instance, this, eng::SecondInstance::Destroyed, true)) return;
     InitPlayer();
     if (AudioManager::Instance) AudioManager::Instance->InitMusic();
     MultiLang::Init();
 }
 
 void ControlPlayerUser::onDestroy() {
-    if (Instance == this) Instance = nullptr;
+    eng::releaseInstance(Instance, this);
 }
 
 void ControlPlayerUser::InitPlayer() {

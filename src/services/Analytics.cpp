@@ -1,16 +1,17 @@
 #include "services/Analytics.h"
 
 #include "platform/core/Engine.h"
+#include "platform/scene/Instance.h"
 #include "platform/scene/Node.h"
 
 void Analytics::awake() {
-    if (Instance && Instance != this) sent = std::move(Instance->sent);
-    Instance = this;
-    node()->keepAcrossLoads();
+    Analytics* previous = Instance;
+    eng::claimInstance(Instance, this, eng::SecondInstance::Replaces, true);
+    if (previous && previous != this) sent = std::move(previous->sent);
 }
 
 void Analytics::onDestroy() {
-    if (Instance == this) Instance = nullptr;
+    eng::releaseInstance(Instance, this);
 }
 
 void Analytics::SendEvent(const std::string& evt, const std::vector<std::string>& param) {

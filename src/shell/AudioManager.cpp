@@ -2,6 +2,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/scene/Instance.h"
 #include "platform/scene/Node.h"
 #include "profile/ControlPlayerUser.h"
 
@@ -19,12 +20,7 @@ PlayerSetting settings() {
 }  // namespace
 
 void AudioManager::awake() {
-    if (Instance && Instance != this) {
-        node()->destroy();
-        return;
-    }
-    Instance = this;
-    node()->keepAcrossLoads();
+    if (!eng::claimInstance(Instance, this, eng::SecondInstance::Destroyed, true)) return;
     auto& engine = eng::Engine::current();
     if (!engine.audio) {
         log().warning("AudioManager: the engine has no audio, every sound is skipped");
@@ -47,7 +43,7 @@ void AudioManager::awake() {
 }
 
 void AudioManager::onDestroy() {
-    if (Instance == this) Instance = nullptr;
+    eng::releaseInstance(Instance, this);
 }
 
 void AudioManager::InitMusic() {

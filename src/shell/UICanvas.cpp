@@ -7,6 +7,7 @@
 #include "localisation/MultiLang.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/Instance.h"
 #include "platform/scene/Node.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Label.h"
@@ -38,16 +39,11 @@ std::string MapLabel(int level) {
 }  // namespace
 
 void UICanvas::awake() {
-    if (Instance && Instance != this) {
-        node()->destroy();
-        return;
-    }
-    Instance = this;
-    node()->keepAcrossLoads();
+    if (!eng::claimInstance(Instance, this, eng::SecondInstance::Destroyed, true)) return;
 }
 
 void UICanvas::onDestroy() {
-    if (Instance == this) Instance = nullptr;
+    eng::releaseInstance(Instance, this);
 }
 
 void UICanvas::start() {
