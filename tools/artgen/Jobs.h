@@ -80,12 +80,14 @@ struct Job {
 
 inline Raster TileSetPreview(Studio& studio, const TileSetData& set) {
     Raster r(kTileSetPreviewWidth, kTileSetPreviewHeight);
-    const float card = kTileSetPreviewWidth * 0.3f, c = kTileSetPreviewWidth / 2.0f, m = kTileSetPreviewHeight * 0.5f;
+    const float card = kTileSetPreviewWidth * 0.3f, c = kTileSetPreviewWidth / 2.0f,
+                m = kTileSetPreviewHeight * 0.5f;
     // A corner of a board: faces 3 and 4 on the lower layer, just covered at their feet by faces 0 to 2, so
     // every face shows whole; the covered ones a little darker, as on the board.
     const Color covered{0.86f, 0.86f, 0.86f, 1};
     for (int i = 0; i < 2; ++i)
-        studio.card(r, set.Base, set.cards[3 + i], c + (i ? 0.53f : -0.53f) * card, m - 0.45f * card, card, covered);
+        studio.card(r, set.Base, set.cards[3 + i], c + (i ? 0.53f : -0.53f) * card, m - 0.45f * card, card,
+                    covered);
     for (int i = 0; i < 3; ++i)
         studio.card(r, set.Base, set.cards[i], c + (i - 1) * 1.04f * card, m + 0.45f * card, card);
     return r;
@@ -103,23 +105,25 @@ inline Raster TileSetSheet(Studio& studio, const Inputs& in) {
     const int width = margin * 2 + columns * (big + gap);
     const auto blockHeight = [&](const TileSetData& set) {
         const int n = static_cast<int>(set.cards.size());
-        return header + (n + columns - 1) / columns * (big + gap) + (n + smallColumns - 1) / smallColumns * (small + 4) +
-               gap * 3;
+        return header + (n + columns - 1) / columns * (big + gap) +
+               (n + smallColumns - 1) / smallColumns * (small + 4) + gap * 3;
     };
     int height = margin * 2;
     for (const auto& entry : in.tileSets) height += blockHeight(entry.second);
     Raster r(width, height, Hex(0xE4DFD6));
     int top = margin;
     for (const auto& [id, set] : in.tileSets) {
-        studio.write(r, std::to_string(id) + "  " + set.name + "  (" + std::to_string(set.cards.size()) + " faces)",
-                     margin, top + header / 2.0f, 30, Hex(0x4A3F35));
+        studio.write(
+            r, std::to_string(id) + "  " + set.name + "  (" + std::to_string(set.cards.size()) + " faces)",
+            margin, top + header / 2.0f, 30, Hex(0x4A3F35));
         const int n = static_cast<int>(set.cards.size());
         const int smallTop = top + header + (n + columns - 1) / columns * (big + gap) + gap;
         for (int i = 0; i < n; ++i) {
             studio.card(r, set.Base, set.cards[i], margin + (i % columns) * (big + gap) + big / 2.0f,
                         top + header + (i / columns) * (big + gap) + big / 2.0f, big);
             studio.card(r, set.Base, set.cards[i], margin + (i % smallColumns) * (small + 4) + small / 2.0f,
-                        smallTop + (i / smallColumns) * (small + 4) + small / 2.0f, static_cast<float>(small));
+                        smallTop + (i / smallColumns) * (small + 4) + small / 2.0f,
+                        static_cast<float>(small));
         }
         top += blockHeight(set);
     }
@@ -136,7 +140,8 @@ inline Raster Gallery(Studio& studio, const std::vector<std::pair<std::string, R
         const int x = gap + static_cast<int>(i % columns) * (cellW + gap);
         const int y = gap + static_cast<int>(i / columns) * (cellH + caption + gap);
         const Raster& pic = items[i].second;
-        const float k = std::min(static_cast<float>(cellW) / pic.width(), static_cast<float>(cellH) / pic.height());
+        const float k =
+            std::min(static_cast<float>(cellW) / pic.width(), static_cast<float>(cellH) / pic.height());
         const float w = pic.width() * k, h = pic.height() * k;
         r.draw(pic, x + (cellW - w) / 2, y + (cellH - h) / 2, w, h);
         studio.writeCentred(r, items[i].first, x + cellW / 2.0f, y + cellH + caption / 2.0f, 22, ink);
@@ -148,8 +153,9 @@ inline std::vector<Job> MakeJobs(const Inputs& in) {
     std::vector<Job> jobs;
     for (const ThemePreviewItem& item : in.themes.tileSetPreview) {
         const TileSetData& set = in.tileSets.at(item.id);
-        jobs.push_back({ImageFile(item.previewSprite, "catalogue/themes.json tile set " + std::to_string(item.id)),
-                        false, false, [&set](Studio& s) { return TileSetPreview(s, set); }});
+        jobs.push_back(
+            {ImageFile(item.previewSprite, "catalogue/themes.json tile set " + std::to_string(item.id)),
+             false, false, [&set](Studio& s) { return TileSetPreview(s, set); }});
     }
     for (const ThemePreviewItem& item : in.themes.bgPreview) {
         const BackgroundRecipe* recipe = FindBackground(item.id);
@@ -159,19 +165,21 @@ inline std::vector<Job> MakeJobs(const Inputs& in) {
         jobs.push_back({"background/BG_" + std::to_string(item.id) + ".png", false, true, [recipe](Studio&) {
                             return PaintBackground(*recipe, kBackgroundWidth, kBackgroundHeight);
                         }});
-        jobs.push_back({ImageFile(item.previewSprite, "catalogue/themes.json background " + std::to_string(item.id)),
-                        false, true, [recipe](Studio&) {
-                            return Scaled(PaintBackground(*recipe, kBackgroundWidth, kBackgroundHeight),
-                                          kBackgroundPreviewWidth, kBackgroundPreviewHeight);
-                        }});
+        jobs.push_back(
+            {ImageFile(item.previewSprite, "catalogue/themes.json background " + std::to_string(item.id)),
+             false, true, [recipe](Studio&) {
+                 return Scaled(PaintBackground(*recipe, kBackgroundWidth, kBackgroundHeight),
+                               kBackgroundPreviewWidth, kBackgroundPreviewHeight);
+             }});
     }
     for (const PathInfor& pack : in.packs.listMaps) {
         const PackRecipe* recipe = FindPack(pack.pacckID);
         if (!recipe)
             throw content::ToolError("catalogue/packs.json: pack " + std::to_string(pack.pacckID) +
                                      " has no recipe in artgen");
-        jobs.push_back({ImageFile(pack.imgBackground, "catalogue/packs.json pack " + std::to_string(pack.pacckID)),
-                        false, true, [recipe](Studio& s) { return PaintPack(s, *recipe, kPackWidth, kPackHeight); }});
+        jobs.push_back(
+            {ImageFile(pack.imgBackground, "catalogue/packs.json pack " + std::to_string(pack.pacckID)),
+             false, true, [recipe](Studio& s) { return PaintPack(s, *recipe, kPackWidth, kPackHeight); }});
     }
     for (std::size_t n = 0; n < Avatars().size(); ++n)
         jobs.push_back({"avatar/" + std::to_string(n) + ".png", false, false,
@@ -182,7 +190,8 @@ inline std::vector<Job> MakeJobs(const Inputs& in) {
                         std::vector<std::pair<std::string, Raster>> items;
                         for (const auto& [id, set] : in.tileSets)
                             items.emplace_back(std::to_string(id) + " " + set.name, TileSetPreview(s, set));
-                        return Gallery(s, items, 4, kTileSetPreviewWidth, kTileSetPreviewHeight, Hex(0xEDE8F2));
+                        return Gallery(s, items, 4, kTileSetPreviewWidth, kTileSetPreviewHeight,
+                                       Hex(0xEDE8F2));
                     }});
     jobs.push_back({"art_backgrounds.png", true, false, [&in](Studio& s) {
                         std::vector<std::pair<std::string, Raster>> items;
@@ -214,7 +223,8 @@ inline void RunJob(const Job& job, Studio& studio, const std::filesystem::path& 
     const std::filesystem::path file = folder / job.path;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    if (ec) throw content::ToolError(file.parent_path().string() + ": cannot make the folder: " + ec.message());
+    if (ec)
+        throw content::ToolError(file.parent_path().string() + ": cannot make the folder: " + ec.message());
     job.make(studio).savePng(file.string(), job.dither);
 }
 

@@ -63,7 +63,9 @@ inline float Coverage(float distance, float feather = 1) {
 class Raster {
 public:
     Raster(int width, int height, Color fill = {0, 0, 0, 0})
-        : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, Premultiply(fill)) {}
+        : width_(width),
+          height_(height),
+          pixels_(static_cast<std::size_t>(width) * height, Premultiply(fill)) {}
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -97,9 +99,12 @@ public:
 
     void disc(float cx, float cy, float r, Color c, float feather = 1) {
         const int m = static_cast<int>(std::ceil(feather)) + 2;
-        paint([&](float x, float y) { return Color{c.r, c.g, c.b, c.a * Coverage(CircleDistance(x, y, cx, cy, r), feather)}; },
-              static_cast<int>(cx - r) - m, static_cast<int>(cy - r) - m, static_cast<int>(cx + r) + m + 1,
-              static_cast<int>(cy + r) + m + 1);
+        paint(
+            [&](float x, float y) {
+                return Color{c.r, c.g, c.b, c.a * Coverage(CircleDistance(x, y, cx, cy, r), feather)};
+            },
+            static_cast<int>(cx - r) - m, static_cast<int>(cy - r) - m, static_cast<int>(cx + r) + m + 1,
+            static_cast<int>(cy + r) + m + 1);
     }
 
     // A round glow: full colour at the centre fading to nothing at radius r.
@@ -118,15 +123,17 @@ public:
         const int m = static_cast<int>(std::ceil(feather)) + 2;
         paint(
             [&](float px, float py) {
-                return Color{c.r, c.g, c.b,
-                             c.a * Coverage(RoundedBoxDistance(px, py, x + hx, y + hy, hx, hy, radius), feather)};
+                return Color{
+                    c.r, c.g, c.b,
+                    c.a * Coverage(RoundedBoxDistance(px, py, x + hx, y + hy, hx, hy, radius), feather)};
             },
             static_cast<int>(x) - m, static_cast<int>(y) - m, static_cast<int>(x + w) + m + 1,
             static_cast<int>(y + h) + m + 1);
     }
 
     // Places a picture in the box (x, y, w, h), scaled to fill it, at that opacity and tint.
-    void draw(const Raster& src, float x, float y, float w, float h, float alpha = 1, Color tint = {1, 1, 1, 1}) {
+    void draw(const Raster& src, float x, float y, float w, float h, float alpha = 1,
+              Color tint = {1, 1, 1, 1}) {
         if (w <= 0 || h <= 0 || src.width_ == 0 || src.height_ == 0) return;
         const std::vector<Span> cols = Spans(src.width_, x, w, width_);
         const std::vector<Span> rows = Spans(src.height_, y, h, height_);
@@ -152,7 +159,8 @@ public:
     // A copy of a texture's pixels (straight RGBA in memory, whatever the surface's channel order).
     static Raster FromTexture(const eng::Texture& texture) {
         SDL_Surface* s = SDL_ConvertSurfaceFormat(texture.surface(), SDL_PIXELFORMAT_RGBA32, 0);
-        if (!s) throw content::ToolError("cannot read the pixels of " + texture.name() + ": " + SDL_GetError());
+        if (!s)
+            throw content::ToolError("cannot read the pixels of " + texture.name() + ": " + SDL_GetError());
         Raster r(s->w, s->h);
         for (int y = 0; y < s->h; ++y) {
             const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
@@ -188,8 +196,8 @@ public:
     void savePng(const std::string& path, bool dither = false) const {
         bool opaque = true;
         for (const Pixel& p : pixels_) opaque = opaque && p.a >= 1.0f - 1e-6f;
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, opaque ? 24 : 32,
-                                                        opaque ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(
+            0, width_, height_, opaque ? 24 : 32, opaque ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32);
         if (!s) throw content::ToolError(path + ": cannot make the image: " + SDL_GetError());
         const int channels = opaque ? 3 : 4;
         for (int y = 0; y < height_; ++y) {
@@ -261,7 +269,8 @@ private:
         const auto sample = [&](int x, int y) {
             return at(std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1));
         };
-        const Pixel a = sample(x0, y0), b = sample(x0 + 1, y0), c = sample(x0, y0 + 1), d = sample(x0 + 1, y0 + 1);
+        const Pixel a = sample(x0, y0), b = sample(x0 + 1, y0), c = sample(x0, y0 + 1),
+                    d = sample(x0 + 1, y0 + 1);
         const auto lerp = [](float p, float q, float t) { return p + (q - p) * t; };
         const auto mix = [&](float pa, float pb, float pc, float pd) {
             return lerp(lerp(pa, pb, tx), lerp(pc, pd, tx), ty);

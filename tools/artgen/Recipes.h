@@ -49,7 +49,8 @@ inline void Mountains(Raster& r, const std::vector<std::pair<float, float>>& rid
     FillBelow(r, ridgeAt, rock, 1.5f);
     if (snow.a <= 0) return;
     r.paint([&](float x, float y) {
-        const float line = h * snowLine + h * 0.008f * std::sin(x / w * 47) + h * 0.004f * std::sin(x / w * 131);
+        const float line =
+            h * snowLine + h * 0.008f * std::sin(x / w * 47) + h * 0.004f * std::sin(x / w * 131);
         const float inside = Coverage(ridgeAt(x) - y, 1.5f) * Coverage(y - line, 2.0f);
         return Color{snow.r, snow.g, snow.b, snow.a * inside};
     });
@@ -80,8 +81,8 @@ inline void Pine(Raster& r, float x, float y, float height, Color c) {
         r.paint(
             [&](float px, float py) {
                 const float hw = half * std::clamp((py - top) / (bottom - top), 0.0f, 1.0f);
-                const float cover = Coverage(std::abs(px - x) - hw, feather) * Coverage(py - bottom, feather) *
-                                    Coverage(top - py, feather);
+                const float cover = Coverage(std::abs(px - x) - hw, feather) *
+                                    Coverage(py - bottom, feather) * Coverage(top - py, feather);
                 return Color{c.r, c.g, c.b, c.a * cover};
             },
             static_cast<int>(x - half) - 3, static_cast<int>(top) - 3, static_cast<int>(x + half) + 4,
@@ -95,11 +96,12 @@ inline void Crescent(Raster& r, float cx, float cy, float radius, Color c) {
     r.paint(
         [&](float x, float y) {
             const float inside = Coverage(CircleDistance(x, y, cx, cy, radius), 1.5f);
-            const float bite = Coverage(CircleDistance(x, y, cx + radius * 0.42f, cy - radius * 0.22f, radius * 0.86f), 1.5f);
+            const float bite = Coverage(
+                CircleDistance(x, y, cx + radius * 0.42f, cy - radius * 0.22f, radius * 0.86f), 1.5f);
             return Color{c.r, c.g, c.b, c.a * inside * (1 - bite)};
         },
-        static_cast<int>(cx - radius) - 3, static_cast<int>(cy - radius) - 3, static_cast<int>(cx + radius) + 4,
-        static_cast<int>(cy + radius) + 4);
+        static_cast<int>(cx - radius) - 3, static_cast<int>(cy - radius) - 3,
+        static_cast<int>(cx + radius) + 4, static_cast<int>(cy + radius) + 4);
 }
 
 // Tiny stars with a faint halo.
@@ -129,11 +131,12 @@ inline void Bubbles(Raster& r, std::uint64_t seed, int count, Color c) {
         r.paint(
             [&](float px, float py) {
                 const float d = std::abs(CircleDistance(px, py, x, y, radius)) - ring / 2;
-                const float shine = Coverage(CircleDistance(px, py, x - radius * 0.35f, y - radius * 0.35f, radius * 0.22f), 1.5f);
+                const float shine = Coverage(
+                    CircleDistance(px, py, x - radius * 0.35f, y - radius * 0.35f, radius * 0.22f), 1.5f);
                 return Color{c.r, c.g, c.b, a * std::max(Coverage(d, 1.5f), shine * 0.8f)};
             },
-            static_cast<int>(x - radius) - 4, static_cast<int>(y - radius) - 4, static_cast<int>(x + radius) + 5,
-            static_cast<int>(y + radius) + 5);
+            static_cast<int>(x - radius) - 4, static_cast<int>(y - radius) - 4,
+            static_cast<int>(x + radius) + 5, static_cast<int>(y + radius) + 5);
     }
 }
 
@@ -163,8 +166,11 @@ inline void Dots(Raster& r, float spacing, float radius, Color c) {
 
 // A soft cloud: the union of a few round puffs along a flat base, drawn once so overlaps do not darken.
 inline void Cloud(Raster& r, float cx, float cy, float width, Color c) {
-    const float puffs[5][3] = {{-0.36f, 0.06f, 0.2f}, {-0.14f, -0.08f, 0.27f}, {0.12f, -0.04f, 0.3f},
-                               {0.34f, 0.07f, 0.19f}, {0.0f, 0.1f, 0.22f}};
+    const float puffs[5][3] = {{-0.36f, 0.06f, 0.2f},
+                               {-0.14f, -0.08f, 0.27f},
+                               {0.12f, -0.04f, 0.3f},
+                               {0.34f, 0.07f, 0.19f},
+                               {0.0f, 0.1f, 0.22f}};
     const float feather = width * 0.08f;
     r.paint(
         [&](float x, float y) {
@@ -241,7 +247,8 @@ inline const std::vector<BackgroundRecipe>& Backgrounds() {
                      Pine(r, x, foot, tall * s.range(0.8f, 1.2f), layers[layer]);
                  }
                  // The ground hides the trunks, so no lighter strip of the row behind shows between them.
-                 FillBelow(r, [&](float) { return foot - tall * 0.05f; }, layers[layer], 2);
+                 FillBelow(
+                     r, [&](float) { return foot - tall * 0.05f; }, layers[layer], 2);
              }
          }},
         {6, "Golden Dunes",
@@ -266,10 +273,11 @@ inline const std::vector<BackgroundRecipe>& Backgrounds() {
         {8, "Snowy Peaks",
          [](Raster& r) {
              r.verticalGradient(Hex(0xC5DFF7), Hex(0xF1F7FD));
-             Mountains(r, {{0, 0.82f}, {0.18f, 0.72f}, {0.36f, 0.8f}, {0.58f, 0.69f}, {0.8f, 0.79f}, {1, 0.73f}},
+             Mountains(r,
+                       {{0, 0.82f}, {0.18f, 0.72f}, {0.36f, 0.8f}, {0.58f, 0.69f}, {0.8f, 0.79f}, {1, 0.73f}},
                        Hex(0xB3CCE6), Hex(0xF7FBFF), 0.755f);
-             Mountains(r, {{0, 0.9f}, {0.27f, 0.85f}, {0.52f, 0.91f}, {0.74f, 0.86f}, {1, 0.92f}}, Hex(0x93B1D4),
-                       {0, 0, 0, 0}, 0);
+             Mountains(r, {{0, 0.9f}, {0.27f, 0.85f}, {0.52f, 0.91f}, {0.74f, 0.86f}, {1, 0.92f}},
+                       Hex(0x93B1D4), {0, 0, 0, 0}, 0);
              Bokeh(r, 88, 60, 0.003f, 0.008f, Hex(0xFFFFFF), 0.5f, 0.85f);
          }},
     };
@@ -383,8 +391,8 @@ inline Raster PaintPack(Studio& studio, const PackRecipe& recipe, int width, int
             Hills(r, 0.9f, 0.04f, 1.1f, 0.5f, ground);
             break;
         case Ground::Snow:
-            Mountains(r, {{0, 0.7f}, {0.22f, 0.42f}, {0.45f, 0.66f}, {0.7f, 0.38f}, {1, 0.64f}}, Hex(0xA9C4E0),
-                      Hex(0xFFFFFF), 0.53f);
+            Mountains(r, {{0, 0.7f}, {0.22f, 0.42f}, {0.45f, 0.66f}, {0.7f, 0.38f}, {1, 0.64f}},
+                      Hex(0xA9C4E0), Hex(0xFFFFFF), 0.53f);
             Hills(r, 0.9f, 0.025f, 1.0f, 0.3f, ground);
             Bokeh(r, 60, 24, 0.004f, 0.01f, Hex(0xFFFFFF), 0.6f, 0.9f);
             break;

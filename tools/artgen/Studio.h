@@ -28,7 +28,9 @@ public:
         return z ^ (z >> 31);
     }
     // Uniform in [lo, hi).
-    float range(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(next() >> 40) / 16777216.0f; }
+    float range(float lo, float hi) {
+        return lo + (hi - lo) * static_cast<float>(next() >> 40) / 16777216.0f;
+    }
 
 private:
     std::uint64_t state_;
@@ -60,8 +62,8 @@ public:
         if (it != emoji_.end()) return it->second;
         const eng::TexturePtr t = store_.emoji(utf8);
         if (!t || t->placeholder())
-            throw content::ToolError("the colour emoji font has no glyph for '" + utf8 + "' (" + CodePoints(utf8) +
-                                     ")");
+            throw content::ToolError("the colour emoji font has no glyph for '" + utf8 + "' (" +
+                                     CodePoints(utf8) + ")");
         return emoji_.emplace(utf8, Raster::FromTexture(*t)).first->second;
     }
 
@@ -79,8 +81,8 @@ public:
     void write(Raster& dst, const std::string& utf8, float x, float y, int pixels, Color colour,
                bool bold = true) {
         const Raster& t = text(utf8, pixels, bold);
-        dst.draw(t, x, y - t.height() / 2.0f, static_cast<float>(t.width()), static_cast<float>(t.height()), 1,
-                 colour);
+        dst.draw(t, x, y - t.height() / 2.0f, static_cast<float>(t.width()), static_cast<float>(t.height()),
+                 1, colour);
     }
     void writeCentred(Raster& dst, const std::string& utf8, float cx, float y, int pixels, Color colour,
                       bool bold = true) {
@@ -89,8 +91,8 @@ public:
 
     // A card of this body style showing the glyph, its body `side` pixels wide and centred at (cx, cy), with
     // the body's shadow; `tint` darkens body and face as the board does for a covered card.
-    void card(Raster& dst, const CardBodyStyle& style, const std::string& face, float cx, float cy, float side,
-              Color tint = {1, 1, 1, 1}) {
+    void card(Raster& dst, const CardBodyStyle& style, const std::string& face, float cx, float cy,
+              float side, Color tint = {1, 1, 1, 1}) {
         const int px = std::max(8, static_cast<int>(std::lround(side)));
         const CardParts& parts = bodies(style, px);
         const float unit = side / card_.size.x;  // pixels per world unit of the card template

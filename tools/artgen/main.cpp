@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
             return (j.sheet && sheets.empty()) || (!only.empty() && !only.count(j.path));
         });
         if (list) {
-            for (const artgen::Job& j : jobs) std::cout << (j.sheet ? (sheets / j.path) : (out / j.path)).string() << "\n";
+            for (const artgen::Job& j : jobs)
+                std::cout << (j.sheet ? (sheets / j.path) : (out / j.path)).string() << "\n";
             return 0;
         }
         artgen::Studio studio(inputs.card);
