@@ -12,6 +12,7 @@
 #include "profile/ControlPlayerUser.h"
 #include "shell/AudioManager.h"
 #include "shell/GameFlowmanager.h"
+#include "shell/Look.h"
 #include "shell/ObLoading.h"
 
 namespace FirstScene {
@@ -22,20 +23,7 @@ using eng::Color;
 using eng::Layout;
 using eng::Vec2;
 
-const Color kSkyTop = Color::rgba255(40, 30, 80);
-const Color kSkyBottom = Color::rgba255(92, 64, 150);
-const Color kCard = Color::rgba255(255, 250, 240);
-const Color kGold = Color::rgba255(255, 201, 77);
-const Color kInk = Color::rgba255(255, 255, 255);
-const Color kSoft = Color::rgba255(220, 210, 245);
-
-// A localised label: the key's text in the current language, kept up to date.
-eng::Label* localised(eng::Node& parent, std::string name, const Layout& layout, std::string key,
-                      std::string english, float size, Color color) {
-    eng::Label* l = eng::ui::label(parent, std::move(name), layout, std::move(english), size, color);
-    l->node()->add<StringMultiLang>(std::move(key));
-    return l;
-}
+using namespace Look;
 
 // The sky: from deep violet at the top to a lighter one at the bottom, in thin bands.
 void gradient(eng::Node& page) {
@@ -65,7 +53,7 @@ void tiles(eng::Node& page) {
     int i = 0;
     for (const Tile& t : tiles) {
         eng::Image* card =
-            eng::ui::image(page, "Tile" + std::to_string(i++), Layout::at({0, 0}, {150, 170}, t.at), kCard);
+            eng::ui::image(page, "Tile" + std::to_string(i++), Layout::at({0, 0}, {150, 170}, t.at), kCream);
         card->cornerRadius = 22;
         card->node()->setLocalRotation(t.angle);
         card->color.a = 0.92f;
@@ -107,9 +95,9 @@ eng::Node* loadingPage(eng::Node& scene) {
     eng::ui::label(page, "Subtitle", Layout::centred({1000, 80}, {0, -190}), "✦  ✦  ✦", 48, kGold);
 
     page.add<ObLoading>(ObLoading::BuildSpinner(page, {0, 260}));
-    localised(page, "txtLoading", Layout::centred({900, 80}, {0, 400}), "G_Loading", "Loading...", 52, kSoft);
+    Localised(page, "txtLoading", Layout::centred({900, 80}, {0, 400}), "G_Loading", "Loading...", 52, kSoft);
     progress(page);
-    localised(page, "txtTip", {{0, 1}, {1, 1}, {0.5f, 1}, {-160, 200}, {0, -120}}, "G_LoadingTip",
+    Localised(page, "txtTip", {{0, 1}, {1, 1}, {0.5f, 1}, {-160, 200}, {0, -120}}, "G_LoadingTip",
               "Match three equal tiles to clear the board", 44, kSoft);
     return &page;
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/Build.h"
 #include "profile/ControlPlayerUser.h"
 #include "services/Analytics.h"
+#include "shell/Look.h"
 #include "shell/ObLoading.h"
 #include "shell/UICanvas.h"
 
@@ -32,13 +33,8 @@ using eng::Layout;
 using eng::Vec2;
 
 // The same evening sky as the loading screen.
-const Color kSkyTop = Color::rgba255(40, 30, 80);
-const Color kSkyBottom = Color::rgba255(92, 64, 150);
+using namespace Look;
 const Color kGlow = Color::rgba255(255, 236, 200, 40);
-const Color kCream = Color::rgba255(255, 250, 240);
-const Color kGold = Color::rgba255(255, 201, 77);
-const Color kInk = Color::rgba255(255, 255, 255);
-const Color kSoft = Color::rgba255(220, 210, 245);
 const Color kDeep = Color::rgba255(58, 40, 100);
 const Color kDim = Color::rgba255(12, 8, 30, 165);
 
@@ -57,14 +53,6 @@ eng::Label* Text(eng::Node& parent, std::string name, const Layout& layout, std:
                  Color color, bool bold = false) {
     eng::Label* l = eng::ui::label(parent, std::move(name), layout, std::move(english), size, color);
     l->bold = bold;
-    return l;
-}
-
-// An authored label in the player's language.
-eng::Label* Localised(eng::Node& parent, std::string name, const Layout& layout, std::string key,
-                      std::string english, float size, Color color, bool bold = false) {
-    eng::Label* l = Text(parent, std::move(name), layout, std::move(english), size, color, bold);
-    l->node()->add<StringMultiLang>(std::move(key), std::vector<Paramater>{});
     return l;
 }
 
@@ -312,7 +300,8 @@ eng::Node* LoadingOverlay(eng::Node& canvas) {
     eng::Node* overlay = eng::ui::element(canvas, "obLoading", Layout::stretch());
     eng::ui::backdrop(*overlay, "Backdrop", kDim);
     overlay->add<ObLoading>(ObLoading::BuildSpinner(*overlay, {0, -60}));
-    Localised(*overlay, "txtLoading", Layout::centred({900, 100}, {0, 120}), "G_Loading", "Loading...", 56, kSoft);
+    Localised(*overlay, "txtLoading", Layout::centred({900, 100}, {0, 120}), "G_Loading", "Loading...", 56,
+              kSoft);
     overlay->setActive(false);
     return overlay;
 }
