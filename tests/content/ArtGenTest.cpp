@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "../../tools/artgen/Jobs.h"
 #include "ContentSupport.h"
+#include "artgen/Jobs.h"
 
 namespace {
 

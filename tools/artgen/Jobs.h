@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "../lib/ToolArgs.h"
-#include "Raster.h"
-#include "Recipes.h"
-#include "Studio.h"
+#include "artgen/Raster.h"
+#include "artgen/Recipes.h"
+#include "artgen/Studio.h"
 #include "board/GameViewAsset.h"
 #include "board/PathMap.h"
 #include "board/ThemePreviewAsset.h"
 #include "board/TileSet.h"
+#include "lib/ToolArgs.h"
 #include "platform/storage/Json.h"
 
 namespace artgen {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../lib/ToolArgs.h"
+#include "lib/ToolArgs.h"
 #include "platform/core/Math.h"
 #include "platform/render/Texture.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Raster.h"
-#include "Studio.h"
+#include "artgen/Raster.h"
+#include "artgen/Studio.h"
 
 namespace artgen {
 

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <tuple>
 
-#include "../lib/ToolArgs.h"
-#include "Raster.h"
+#include "artgen/Raster.h"
 #include "board/CardArt.h"
 #include "board/GameViewAsset.h"
 #include "board/TileSet.h"
+#include "lib/ToolArgs.h"
 #include "platform/render/Texture.h"
 
 namespace artgen {

@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "../lib/ToolArgs.h"
-#include "Jobs.h"
+#include "artgen/Jobs.h"
+#include "lib/ToolArgs.h"
 
 namespace {
 
