@@ -2,11 +2,13 @@
 
 #include <fstream>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/storage/AssetStore.h"
 
 namespace {
+
+using test::TempDir;
 
 using eng::AssetStore;
 

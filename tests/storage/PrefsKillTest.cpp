@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include "KillingVfs.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "platform/storage/Prefs.h"
 
 namespace {
+
+using test::TempDir;
 
 using eng::Prefs;
 

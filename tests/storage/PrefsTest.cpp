@@ -3,11 +3,13 @@
 #include <fstream>
 #include <limits>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
 
 namespace {
+
+using test::TempDir;
 
 using eng::Prefs;
 
