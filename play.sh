@@ -14,8 +14,10 @@ else
   echo "No display found (DISPLAY is not set): running the headless demonstration instead."
 fi
 out="$root/build/demo"
+# A fresh profile each time, so the demonstration always starts from the first level.
+rm -rf "$out/data"
 mkdir -p "$out"
 # The script's screenshot and dump paths are relative to the current folder.
 cd "$out"
-"$bin" --headless --data-dir "$out/data" --script "$root/scripts/demo.script" "$@"
-echo "Demonstration screenshot written to $out/demo.png (state dump: $out/demo.json)"
+"$bin" --headless --seed 1 --data-dir "$out/data" --script "$root/scripts/demo.script" "$@"
+echo "Demonstration screenshots written to $out: loading.png, home.png and demo.png (state dump: demo.json)"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/DemoScreen.h"
+#include "DemoScreen.h"
 #include "platform/render/Canvas.h"
 #include "platform/ui/Label.h"
 #include "support/Harness.h"

@@ -12,7 +12,7 @@ namespace app {
 
 class Registry;
 
-// A small screen that shows the engine at work until the game's own screens exist: a background, an emoji
+// A small engine screen the application tests run on, apart from the game: a background, an emoji
 // sprite, a label and a button that spins the sprite with a tween. Its state is in the dump under its name.
 class DemoScreen : public eng::Behaviour {
 public:

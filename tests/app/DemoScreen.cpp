@@ -1,4 +1,4 @@
-#include "app/DemoScreen.h"
+#include "DemoScreen.h"
 
 #include "app/Driver.h"
 #include "app/Registry.h"

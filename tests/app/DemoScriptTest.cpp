@@ -1,0 +1,28 @@
+// The headless demonstration that play.sh runs where there is no display.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "support/Harness.h"
+
+namespace {
+
+TEST(DemoScript, OpensLevelOneAndMatchesItsFirstTriple) {
+    test::Harness h;
+    const std::filesystem::path script =
+        std::filesystem::path(LARKSPIRE_SOURCE_ASSETS).parent_path() / "scripts" / "demo.script";
+    std::string text = test::readFile(script);
+    ASSERT_FALSE(text.empty()) << script;
+    // The script's files are relative to the current folder: keep them in the test's own.
+    text = std::regex_replace(text, std::regex(R"(^(screenshot|dump) (\S+)$)", std::regex::multiline),
+                              "$1 " + h.files().path().string() + "/$2");
+    h.run(text);
+    for (const char* shot : {"loading.png", "home.png", "demo.png"})
+        EXPECT_TRUE(std::filesystem::exists(h.files() / shot)) << shot;
+    const auto d = nlohmann::ordered_json::parse(test::readFile(h.files() / "demo.json"));
+    EXPECT_EQ(d["screen"], "play");
+    EXPECT_EQ(d["game"]["collectionTank"]["listSeleted"], nlohmann::ordered_json::array({0}));
+    for (int id : {24, 25, 26}) EXPECT_TRUE(d["game"]["listCard"][id]["isRemoved"]) << id;
+}
+
+}  // namespace
