@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/storage/Json.h"
-#include "support/Harness.h"
+#include "support/TempDir.h"
 
 namespace contenttest {
 
