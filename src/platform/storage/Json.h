@@ -120,7 +120,8 @@ void fromJsonValue(const Json& j, T& out) {
             try {
                 fromJsonValue(j[i], items.emplace_back());
             } catch (const JsonError& e) {
-                throw within("[" + std::to_string(i) + "]", e);
+                // Appended piece by piece: GCC 12 misreads "[" + to_string(i) as an overlapping copy.
+                throw within(std::string("[").append(std::to_string(i)).append("]"), e);
             }
         }
         out = std::move(items);
