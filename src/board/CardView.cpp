@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/LoadData.h"
+#include "board/TileSet.h"
 #include "platform/scene/Node.h"
 #include "profile/ControlPlayerUser.h"
 #include "shell/ControlPartical.h"
@@ -136,6 +137,20 @@ void CardView::OnClick() {
         ControlPlayerUser::Instance && ControlPlayerUser::Instance->player.IsFinishTutorial;
     if (card && card->canClick && (tutorialDone || id >= kTutorialCardsFrom))
         ControlPartical::Instance()->ShowFxTouch(node()->worldPosition());
+}
+
+std::map<int, CardView*> BuildCardViews(eng::Node& parent, const std::vector<CardData>& cards,
+                                        const GameViewAsset& asset, const TileSet& tileSet) {
+    std::map<int, CardView*> views;
+    for (const CardData& card : cards) {
+        const eng::Vec3 local = LoadData::GetCardPos(card, asset.offset.vec(), asset.layerOffset);
+        CardView* view = CardView::Create(parent, asset.cardView, card.uniqueId);
+        view->SetArt(tileSet.shadow, tileSet.fade);
+        view->SetData(card, tileSet.Face(card.index), tileSet.Base);
+        view->node()->setLocalPosition(local);
+        views[card.uniqueId] = view;
+    }
+    return views;
 }
 
 void CardTap::onTap() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <vector>
 
 #include "board/GameViewAsset.h"
@@ -7,6 +8,8 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Controls.h"
+
+class TileSet;
 
 // One sprite (or mask) of a card with its place in the card's drawing order.
 struct SpriteOrderData {
@@ -54,6 +57,12 @@ public:
 private:
     void SetFace(eng::TexturePtr sprt);
 };
+
+// The views of a board's cards under parent, in list order, each set up from its card and the tile set and
+// placed where the layout puts it (LoadData::GetCardPos); by uniqueId. The play screen's board and the
+// level icons are both made this way.
+std::map<int, CardView*> BuildCardViews(eng::Node& parent, const std::vector<CardData>& cards,
+                                        const GameViewAsset& asset, const TileSet& tileSet);
 
 // Hands a tap on the card's body to its CardView (the parent node).
 class CardTap : public eng::Tappable {

@@ -113,8 +113,8 @@ public:
 
     // Layout and the board entry.
     void InitMargin();
-    eng::Vec3 GetCardPos(const CardData& data, eng::Vec2 cardOffset,
-                         const std::vector<Float2>& layerOffset) const;
+    static eng::Vec3 GetCardPos(const CardData& data, eng::Vec2 cardOffset,
+                                const std::vector<Float2>& layerOffset);
     void RefeshView(bool showAnim);
     void RecaculaSize();
     void SortMap(const std::function<void()>& OnComplete);

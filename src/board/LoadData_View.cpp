@@ -39,7 +39,7 @@ void LoadData::InitMargin() {
 }
 
 eng::Vec3 LoadData::GetCardPos(const CardData& data, eng::Vec2 cardOffset,
-                               const std::vector<Float2>& layerOffset) const {
+                               const std::vector<Float2>& layerOffset) {
     const Float2 origin = layerOffset.at(static_cast<std::size_t>(data.layer));
     return {origin.x + data.position.x / cardOffset.x, origin.y - data.position.y / cardOffset.y,
             -0.001f * data.position.y - 0.1f * data.layer};
@@ -51,14 +51,9 @@ void LoadData::BuildViews() {
             Player().tilesID, [this](const std::shared_ptr<const TileSet>& set) { currentTileSet = set; });
     eng::Node* parent = cardParent.get();
     if (!parent || !currentTileSet) return;
-    for (const CardData& card : gameModel.gameBroad.listCard) {
-        const eng::Vec3 local = GetCardPos(card, asset.offset.vec(), asset.layerOffset);
-        CardView* view = CardView::Create(*parent, asset.cardView, card.uniqueId);
-        view->SetArt(currentTileSet->shadow, currentTileSet->fade);
-        view->SetData(card, currentTileSet->Face(card.index), currentTileSet->Base);
-        view->node()->setLocalPosition(local);
-        cardViews[card.uniqueId] = view;
-    }
+    for (const auto& [id, view] :
+         BuildCardViews(*parent, gameModel.gameBroad.listCard, asset, *currentTileSet))
+        cardViews[id] = view;
     RefeshView(false);
 }
 
