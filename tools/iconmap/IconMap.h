@@ -46,6 +46,7 @@ constexpr int kSupersample = 4;
 constexpr float kMargin = 0.04f;
 constexpr float kMinCardsAcross = 4;
 
+// Colours of an icon's PNG palette (see WritePng).
 constexpr int kPngColours = 128;
 
 // RGBA pixels, straight alpha, rows from the top.
@@ -68,7 +69,7 @@ inline SDL_Surface* ToSurface(const Image& image) {
     return s;
 }
 
-// At most 256 colours (one of them fully transparent), chosen by median cut over the colours weighted by
+// At most maxColours colours (one of them fully transparent), chosen by median cut over the colours weighted by
 // how many pixels show them, alpha included; every pixel takes the colour of its box.
 struct Palette {
     std::vector<SDL_Color> colours;
