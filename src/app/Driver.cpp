@@ -260,20 +260,20 @@ nlohmann::ordered_json Driver::dump() {
         }
         return true;
     };
-    std::vector<bool> written(registry_.dumpMembers().size(), false);
-    const auto member = [&](std::string_view name) {
-        if (own(name)) return;
-        const auto& members = registry_.dumpMembers();
-        for (std::size_t i = 0; i < members.size(); ++i)
-            if (members[i].name == name) {
-                j[members[i].name] = members[i].write(*this);
-                written[i] = true;
-            }
-    };
-    for (auto name : kDumpOrder) member(name);
     const auto& members = registry_.dumpMembers();
+    std::vector<bool> written(members.size(), false);
+    // A member whose subsystem does not exist (yet) answers null and is left out rather than faked.
+    const auto write = [&](std::size_t i) {
+        written[i] = true;
+        if (auto value = members[i].write(*this); !value.is_null()) j[members[i].name] = std::move(value);
+    };
+    for (auto name : kDumpOrder) {
+        if (own(name)) continue;
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (members[i].name == name) write(i);
+    }
     for (std::size_t i = 0; i < members.size(); ++i)
-        if (!written[i]) j[members[i].name] = members[i].write(*this);
+        if (!written[i]) write(i);
     return j;
 }
 

@@ -22,7 +22,8 @@ struct OptionSpec {
     std::function<std::string(const std::string&)> check = {};
 };
 
-// A member of the state dump that a subsystem writes ("screen", "panels", "game", ...).
+// A member of the state dump that a subsystem writes ("screen", "panels", "game", ...). The writer answers
+// null while its subsystem does not exist, and the member is then absent from the dump.
 struct DumpMember {
     std::string name;
     std::function<nlohmann::ordered_json(Driver&)> write;

@@ -81,6 +81,9 @@ TEST(Driver, GameMembersTakeTheirPlaceAndUnknownOnesFollowTheLog) {
         r.addDumpMember("win", [](app::Driver&) { return Json{{"shown", false}}; });
         r.addDumpMember("game", [](app::Driver& d) { return Json{{"frame", d.engine().clock.frame()}}; });
         r.addDumpMember("screen", [](app::Driver&) { return Json("home"); });
+        // A subsystem that does not exist yet answers null: its member is absent, not null.
+        r.addDumpMember("ads", [](app::Driver&) { return Json(); });
+        r.addDumpMember("tutorial", [](app::Driver&) { return Json(); });
     });
     h.frames(3);
     const Json d = h.dump();
