@@ -93,9 +93,20 @@ std::string toLowerCase(std::string_view text, std::string_view languageCode) {
 }
 
 std::string trimmed(std::string_view text) {
-    constexpr std::string_view kSpace = " \t\n\r\v\f";
-    const auto first = text.find_first_not_of(kSpace);
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(kSpace);
-    return std::string(text.substr(first, last - first + 1));
+    // Unicode white space, not only ASCII: translations often end in a no-break space.
+    const auto space = [](char32_t c) {
+        return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+               (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+               c == 0x3000;
+    };
+    std::size_t first = text.size(), last = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t begin = at;
+        const auto cp = decode(text, at);
+        if (!cp) ++at;  // a damaged byte is kept, as text
+        if (cp && space(*cp)) continue;
+        if (first == text.size()) first = begin;
+        last = at;
+    }
+    return first == text.size() ? std::string() : std::string(text.substr(first, last - first));
 }

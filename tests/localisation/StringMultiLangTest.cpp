@@ -18,6 +18,7 @@ protected:
                                                      {"G_Level", {"Level /s/", "Màn /s/"}},
                                                      {"G_Two", {"/s/ of /s/", "/s/ trên /s/"}},
                                                      {"G_Empty", {"", "  "}},
+                                                     {"G_Blank", {"\u00A0\u3000", "\u00A0"}},
                                                      {"G_Short", {"English only"}}}));
         MultiLang::Init();
     }
@@ -77,6 +78,7 @@ TEST_F(Labels, ShowTheTrimmedTextWithValuesAndCase) {
         {"G_Missing", {{TypeValue::INT, "3"}}, TypeStringMulti::Upercase, "", "  Hello /s/ ", "HELLO /S/"},
         {"G_Missing", {}, TypeStringMulti::Normal, "Own default", "authored", "Own default"},
         {"G_Empty", {}, TypeStringMulti::Normal, "", "authored", "G_Empty"},  // an empty text shows the key
+        {"G_Blank", {}, TypeStringMulti::Normal, "", "authored", "G_Blank"},  // so does one of no-break spaces
         {"", {}, TypeStringMulti::Upercase, "", "Left alone", "Left alone"},
     };
     int i = 0;

@@ -42,6 +42,9 @@ TEST(TextCase, TrimmingRemovesWhiteSpaceAtBothEndsOnly) {
     EXPECT_EQ(trimmed("\tLevel  12\n"), "Level  12");
     EXPECT_EQ(trimmed(" \r\n "), "");
     EXPECT_EQ(trimmed(""), "");
+    EXPECT_EQ(trimmed("\u00A0Paramètres\u202F"), "Paramètres");  // no-break spaces
+    EXPECT_EQ(trimmed("\u3000\u2003 A\u00A0B \u2028"), "A\u00A0B");
+    EXPECT_EQ(trimmed("\u00A0\u00A0"), "");
 }
 
 }  // namespace
