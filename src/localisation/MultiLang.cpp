@@ -81,17 +81,11 @@ void MultiLang::Init() {
         return;
     }
     const std::string device = engine.culture ? engine.culture->language() : std::string();
-    for (const LangInfo& l : Languages) {
-        if (l.Code == device) {
-            if (prefs) prefs->setInt("SetupFirstTime", 1);
-            SetLanguage(l.Code);
-            break;
-        }
-    }
-    if (!prefs || !prefs->hasKey("SetupFirstTime")) {
-        if (prefs) prefs->setInt("SetupFirstTime", 1);
-        SetLanguage(Languages.front().Code);
-    }
+    // The first language is the fallback when nothing matches, also when there is no store to mark the run.
+    const auto match = std::find_if(Languages.begin(), Languages.end(),
+                                    [&](const LangInfo& l) { return l.Code == device; });
+    if (prefs) prefs->setInt("SetupFirstTime", 1);
+    SetLanguage(match != Languages.end() ? match->Code : Languages.front().Code);
 }
 
 void MultiLang::SetLanguage(const std::string& code) {

@@ -30,24 +30,32 @@ TEST_F(Store, FirstStartPicksTheDeviceLanguageOrElseTheFirstOne) {
         std::vector<std::string> languages;
         std::string device;
         int expected;
+        bool store = true;
     };
     const Case cases[] = {
         {{"English", "Vietnamese"}, "Vietnamese", 1},
         {{"English", "Vietnamese"}, "French", 0},
         {{"Vietnamese", "English"}, "French", 0},  // the first of the file, not English
         {{"Vietnamese", "English"}, "English", 1},
+        {{"English", "Vietnamese"}, "Vietnamese", 1, false},  // no store: the device's match still wins
+        {{"English", "Vietnamese"}, "French", 0, false},
     };
+    const std::shared_ptr<eng::Prefs> prefs = engine.prefs;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.device);
+        SCOPED_TRACE(c.device + (c.store ? "" : " without a store"));
         test::resetMultiLang();
-        engine.prefs->deleteKey("SetupFirstTime");
+        prefs->deleteKey("SetupFirstTime");
+        engine.prefs = c.store ? prefs : nullptr;
         ASSERT_TRUE(engine.culture->setLanguage(c.device));
         writeLanguageFile(languageFile(c.languages, {{"Title", {"A", "B"}}}));
         MultiLang::Init();
         EXPECT_EQ(MultiLang::IdLanguageCurrent, c.expected);
-        EXPECT_EQ(engine.prefs->getInt("SetupFirstTime", -1), 1);
+        if (c.store) {
+            EXPECT_EQ(prefs->getInt("SetupFirstTime", -1), 1);
+        }
         EXPECT_EQ(MultiLang::GetString("Title", "x"), c.expected == 0 ? "A" : "B");
     }
+    engine.prefs = prefs;
 }
 
 TEST_F(Store, TheChoiceIsStoredInTheProfileAndWinsOverTheDeviceLater) {
