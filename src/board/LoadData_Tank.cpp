@@ -79,21 +79,24 @@ eng::Routine LoadData::CrtMatchAndMove(int viewID, int generation) {
 }
 
 void LoadData::CheckMatchAndRemove(int viewID) {
-    const std::vector<int> match = collectionTank.CheckMatchAndRemove(viewID, gameModel.gameBroad);
+    const std::vector<int> match = collectionTank.FindMatch(viewID, gameModel.gameBroad);
     const PlayerUser& player = ControlPlayerUser::Instance->player;
+    // One card at a time, the tank closing up after each: the matched cards still in it glide on with the
+    // others while they shrink (a new tween leaves the node's motion running and overrides its scale).
     for (int id : match) {
         currentPlaytime = std::max(currentPlaytime - 1.0f, 0.0f);
         if (!player.IsFinishTutorial && player.MaxLevelUnlockted == 1 && UICanvas::Instance)
             UICanvas::Instance->TutorialNextStep(1);
         if (AudioManager* audio = Audio()) audio->PlaySoundMatch();
         const auto it = cardViews.find(id);
-        if (it == cardViews.end()) continue;
-        eng::Node& card = *it->second->node();
-        eng::tweens().kill(&card);
-        eng::tweens().scale(card, 0.0f, kShrink);
-        ControlPartical::Instance()->ShowParticalClick(card.worldPosition());
+        if (it != cardViews.end()) {
+            eng::Node& card = *it->second->node();
+            eng::tweens().scale(card, 0.0f, kShrink);
+            ControlPartical::Instance()->ShowParticalClick(card.worldPosition());
+        }
+        collectionTank.Remove(id);
+        SortTank();
     }
-    if (!match.empty()) SortTank();
     gameModel.gameBroad.RefreshSlot();
     UpdateViewTiles();
 }

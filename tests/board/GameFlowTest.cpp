@@ -5,8 +5,10 @@
 #include <set>
 
 #include "BoardHarness.h"
+#include "board/CardView.h"
 #include "board/LoadData.h"
 #include "board/rules/GameBroad.h"
+#include "platform/scene/Node.h"
 #include "platform/ui/Label.h"
 
 namespace {
@@ -139,6 +141,29 @@ TEST_F(FreshLevelOne, ATripleLeaves0Point3SecondsAfterItFormedAndGivesThreeSecon
     EXPECT_EQ(std::count(shots.begin(), shots.end(), "audio/audioMatch"), 3);
     h->wait(0.5);
     for (int id : {0, 1, 2}) EXPECT_EQ(Game(*h)["cardViews"][id]["scale"], 0) << "shrunk away";
+}
+
+TEST_F(FreshLevelOne, MatchedCardsStillOnTheirWayGlideOnToTheClosedUpSlotsWhileTheyShrink) {
+    h->wait(1);
+    tap(0);
+    h->wait(0.1);
+    tap(1);
+    h->wait(0.1);
+    tap(2);  // every tank card glides until 0.5 s; the triple leaves at 0.3 s
+    h->wait(0.45);
+    // Each matched card leaves the tank in turn and the tank closes up after each: the later ones follow
+    // the first into slot 0 instead of stopping in mid-air.
+    LoadData* controller = h->node("GamePlay").get<LoadData>();
+    const eng::Vec3 slot0 = controller->listPost->child(0)->worldPosition();
+    for (int id : {0, 1, 2}) {
+        SCOPED_TRACE(id);
+        eng::Node& card = *controller->cardViews.at(id)->node();
+        EXPECT_NEAR(card.worldPosition().x, slot0.x, 0.01);
+        EXPECT_NEAR(card.worldPosition().y, slot0.y, 0.01);
+        EXPECT_GT(card.worldScale().x, 0) << "still shrinking";
+    }
+    h->wait(0.2);
+    for (int id : {0, 1, 2}) EXPECT_EQ(Game(*h)["cardViews"][id]["scale"], 0) << "shrunk away, card " << id;
 }
 
 TEST(Taps, OnlyTheFirstThreeOfAFaceInEntryOrderMatch) {

@@ -52,16 +52,23 @@ bool Tank::CheckHaveTrippleIntank(const GameBroad& board) const {
     return false;
 }
 
-std::vector<int> Tank::CheckMatchAndRemove(int cardId, const GameBroad& board) {
+std::vector<int> Tank::FindMatch(int cardId, const GameBroad& board) const {
     const int face = FaceOf(cardId, board);
     std::vector<int> match;
     for (std::size_t k = 0; k < listSeleted.size() && match.size() < 3; ++k)
         if (FaceOf(listSeleted[k], board) == face) match.push_back(listSeleted[k]);
     if (match.size() < 3) return {};
-    for (int matched : match) {
-        Erase(listOrder, matched);
-        Erase(listSeleted, matched);
-    }
+    return match;
+}
+
+void Tank::Remove(int cardId) {
+    Erase(listOrder, cardId);
+    Erase(listSeleted, cardId);
+}
+
+std::vector<int> Tank::CheckMatchAndRemove(int cardId, const GameBroad& board) {
+    const std::vector<int> match = FindMatch(cardId, board);
+    for (int matched : match) Remove(matched);
     return match;
 }
 

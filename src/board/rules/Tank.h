@@ -24,8 +24,12 @@ public:
     int CountInCollectionTank(int face, const GameBroad& board) const;
     // Some face occurs three times or more; logs "count =3 nè" when so.
     bool CheckHaveTrippleIntank(const GameBroad& board) const;
-    // The first three cards (entry order) showing the face of cardId, removed from both lists and returned
-    // in entry order; empty when the tank holds fewer than three of that face.
+    // The first three cards (entry order) showing the face of cardId, in entry order; empty when the tank
+    // holds fewer than three of that face. The tank is left as it is.
+    std::vector<int> FindMatch(int cardId, const GameBroad& board) const;
+    // Takes the card out of both lists.
+    void Remove(int cardId);
+    // FindMatch, then every card found removed from both lists.
     std::vector<int> CheckMatchAndRemove(int cardId, const GameBroad& board);
     // Takes the card that entered last back to the board: clears its isRemoved, removes it from both lists
     // and refreshes the board's free flags. Empty tank: nothing, no value. A revive is three of these.
