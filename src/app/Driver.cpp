@@ -142,6 +142,8 @@ void Driver::tap(eng::Vec2 p) {
 void Driver::key(const std::string& name) {
     engine_.input->queueKey(name);
     frames(1);
+    // Let go, as a finger would: the key is held for its own frame only.
+    engine_.input->queueKeyUp(name);
 }
 
 void Driver::wheel(float amount) {

@@ -134,6 +134,9 @@ TEST(ScriptRun, InputCommandsRunOneFrameToDeliverTheirEvent) {
     EXPECT_EQ(panel.goes, 1) << "Go was tapped; Locked took its tap and did nothing; the corner is empty";
     EXPECT_EQ(backs, 1);
     EXPECT_EQ(h.engine().clock.frame(), 4);
+    EXPECT_TRUE(h.engine().input->keyPressed("escape"));
+    h.run("frames 1");
+    EXPECT_FALSE(h.engine().input->keyHeld("escape")) << "a key of a script is pressed, then let go";
 }
 
 }  // namespace

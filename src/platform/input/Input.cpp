@@ -44,6 +44,9 @@ void Input::queueTap(Vec2 p) {
 void Input::queueKey(std::string name) {
     queue_.push_back({Event::Kind::Key, {}, 0, std::move(name)});
 }
+void Input::queueKeyUp(std::string name) {
+    queue_.push_back({Event::Kind::KeyUp, {}, 0, std::move(name)});
+}
 void Input::queueWheel(float amount) {
     queue_.push_back({Event::Kind::Wheel, {}, amount});
 }
@@ -106,7 +109,7 @@ void Input::handleSdlEvent(const SDL_Event& e) {
             if (!e.key.repeat) queueKey(keyName(e.key.keysym));
             break;
         case SDL_KEYUP:
-            queue_.push_back({Event::Kind::KeyUp, {}, 0, keyName(e.key.keysym)});
+            queueKeyUp(keyName(e.key.keysym));
             break;
         case SDL_TEXTINPUT:
             queue_.push_back({Event::Kind::Text, {}, 0, e.text.text});

@@ -44,6 +44,7 @@ public:
     // Queued events, handled at the next dispatch.
     void queueTap(Vec2 canvasPoint);
     void queueKey(std::string name);
+    void queueKeyUp(std::string name);
     void queueWheel(float amount);
     // A change of the distance between two fingers, in screen pixels (apart: positive).
     void queuePinch(float delta);
