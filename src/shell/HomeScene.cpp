@@ -368,7 +368,10 @@ void install(app::Registry& registry) {
              CardView* view = it->second;
              if (!view->node()->activeInHierarchy() || view->node()->worldScale().x <= 0)
                  throw app::CommandError("card " + std::to_string(*id) + " is not drawn");
-             eng::Engine::current().input->tapSprite(*view->baseView);
+             // A body that is hidden, has no tap area or that no camera draws cannot be touched.
+             if (eng::Engine::current().input->tapSprite(*view->baseView).target ==
+                 eng::TapResult::Target::Nothing)
+                 throw app::CommandError("card " + std::to_string(*id) + " is not drawn");
          }});
 
     registry.addDumpMember("screen", [](app::Driver&) {
