@@ -170,3 +170,33 @@ TEST(Routine, HidingItsOwnNodeFromInsideIsSafe) {
 }
 
 }  // namespace
+
+// Every phase of a frame notes itself with the frame's time: one order, one time read at the start.
+struct PhaseNoter : eng::Behaviour {
+    std::vector<std::string>* log = nullptr;
+    void update(float) override { note("update"); }
+    void note(const std::string& phase) {
+        log->push_back(phase + "@" + std::to_string(eng::Engine::current().clock.frame()));
+    }
+    eng::Routine Step() {
+        co_await eng::nextFrame();
+        note("routine");
+    }
+};
+
+TEST(Frame, PhasesRunInTheirFixedOrderOnTheFramesClock) {
+    eng::Engine e;
+    auto* p = e.scenes.createScene("S")->createChild("p")->add<PhaseNoter>();
+    std::vector<std::string> log;
+    p->log = &log;
+    e.inputPhase = [&] { p->note("input"); };
+    e.tweenPhase = [&] { p->note("tween"); };
+    e.drawPhase = [&] { p->note("draw"); };
+    e.step(kFrame);
+    log.clear();
+    e.scheduler.after(kFrame, [&] { p->note("deferred"); });
+    p->startRoutine(p->Step());
+    e.step(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"input@2", "deferred@2", "update@2", "tween@2", "routine@2",
+                                             "draw@2"}));
+}
