@@ -393,26 +393,23 @@ Tween TweenManager::moveLocal(Node& node, Vec3 to, double seconds) {
                                            [n](Vec3 v) { n->setLocalPosition(v); }, to, seconds));
 }
 
-Tween TweenManager::moveLocalX(Node& node, float to, double seconds) {
+Tween TweenManager::moveLocalAxis(Node& node, float Vec3::*axis, float to, double seconds) {
     Node* n = &node;
-    return nodeTween(node, makeValue<float>([n] { return n->localPosition().x; },
-                                            [n](float x) {
+    return nodeTween(node, makeValue<float>([n, axis] { return n->localPosition().*axis; },
+                                            [n, axis](float v) {
                                                 Vec3 p = n->localPosition();
-                                                p.x = x;
+                                                p.*axis = v;
                                                 n->setLocalPosition(p);
                                             },
                                             to, seconds));
 }
 
+Tween TweenManager::moveLocalX(Node& node, float to, double seconds) {
+    return moveLocalAxis(node, &Vec3::x, to, seconds);
+}
+
 Tween TweenManager::moveLocalY(Node& node, float to, double seconds) {
-    Node* n = &node;
-    return nodeTween(node, makeValue<float>([n] { return n->localPosition().y; },
-                                            [n](float y) {
-                                                Vec3 p = n->localPosition();
-                                                p.y = y;
-                                                n->setLocalPosition(p);
-                                            },
-                                            to, seconds));
+    return moveLocalAxis(node, &Vec3::y, to, seconds);
 }
 
 Tween TweenManager::rotate(Node& node, float degrees, double seconds) {

@@ -164,6 +164,7 @@ private:
     template <class Core>
     std::shared_ptr<Core> adopt(std::shared_ptr<Core> core);
     Tween nodeTween(Node& node, std::shared_ptr<detail::TweenCore> core);
+    Tween moveLocalAxis(Node& node, float Vec3::*axis, float to, double seconds);
     static void pass(detail::TweenCore& t, double scaled, double unscaled);
 
     std::vector<std::shared_ptr<detail::TweenCore>> active_;
