@@ -8,6 +8,7 @@
 #include "board/GameViewAsset.h"
 #include "board/TileSet.h"
 #include "board/rules/GameModel.h"
+#include "board/rules/Levels.h"
 #include "board/rules/Tank.h"
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
@@ -43,7 +44,7 @@ public:
     // The developer keys W and M answer only in runs started with --dev.
     inline static bool developerKeys = false;
 
-    static constexpr int kMaxLevel = 600;
+    static constexpr int kMaxLevel = rules::kLevelCount;
     static constexpr float kSecondsPerCard = 3.0f;
     static constexpr double kEndDelay = 0.5;
     static constexpr double kTankMove = 0.3;

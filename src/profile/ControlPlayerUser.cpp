@@ -32,22 +32,45 @@ void ControlPlayerUser::InitPlayer() {
         log().error("ControlPlayerUser: no preference store, the profile starts from its defaults");
         return;
     }
-    const std::string text = prefs->getString(kDataKey, "");
-    if (text.empty()) {
+    const std::optional<std::string> text = StoredText(*prefs);
+    if (!text) {
         prefs->setString(kDataKey, eng::writeJson(player));
     } else {
         try {
-            player = eng::readJson<PlayerUser>(text);
+            eng::JsonIssues issues;
+            player = ReadPlayerUser(*text, issues);
+            if (!issues.empty()) {
+                // The next save writes the repaired profile; the text as it was stays within reach.
+                const bool kept = prefs->setString(kBackupKey, *text);
+                log().warning(issues.line(kDataKey) + (kept ? "; the text as stored is kept under DataPlayerBackup"
+                                                            : "; DataPlayerBackup could not be written"));
+            }
         } catch (const eng::JsonError& e) {
-            // Keep the unreadable text where the next save cannot reach it, and play on from the defaults.
-            bool kept = prefs->setString(kBackupKey, text);
-            log().error(std::string("DataPlayer cannot be read (") + e.what() + "); " +
-                        (kept ? "kept under DataPlayerBackup" : "DataPlayerBackup could not be written") +
-                        ", starting from the default profile");
-            player = PlayerUser{};
+            KeepUnreadable(*prefs, *text, e.what());
         }
     }
     if (ResourceHelper::Instance) ResourceHelper::Instance->InitGamePlay();
+}
+
+std::optional<std::string> ControlPlayerUser::StoredText(eng::Prefs& prefs) {
+    if (!prefs.hasKey(kDataKey)) return std::nullopt;
+    for (const eng::Prefs::Entry& e : prefs.entries()) {
+        if (e.key != kDataKey) continue;
+        if (const auto* s = std::get_if<std::string>(&e.value))
+            return s->empty() ? std::nullopt : std::optional<std::string>(*s);
+        // Stored as a number by something else: not a profile, but kept like any unreadable text.
+        return std::visit([](const auto& v) { return eng::Json(v).dump(); }, e.value);
+    }
+    return std::nullopt;
+}
+
+void ControlPlayerUser::KeepUnreadable(eng::Prefs& prefs, const std::string& text, const std::string& why) {
+    // Keep the unreadable text where the next save cannot reach it, and play on from the defaults.
+    const bool kept = prefs.setString(kBackupKey, text);
+    log().error("DataPlayer cannot be read (" + why + "); " +
+                (kept ? "kept under DataPlayerBackup" : "DataPlayerBackup could not be written") +
+                ", starting from the default profile");
+    player = PlayerUser{};
 }
 
 void ControlPlayerUser::SaveData() {
@@ -78,6 +101,6 @@ void ControlPlayerUser::UpdatePlayer(const PlayerUser& p) {
 }
 
 void ControlPlayerUser::AddCoin(int amount) {
-    player.coint += amount;
+    player.AddCoin(amount);
     GameEvent::Instance()->UpdateUICurrency.raise();
 }

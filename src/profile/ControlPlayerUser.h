@@ -1,8 +1,10 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/scene/Behaviour.h"
+#include "platform/storage/Prefs.h"
 #include "profile/PlayerUser.h"
 
 // The owner of the player profile for the whole run, kept across scene loads; a second one destroys itself.
@@ -26,7 +28,7 @@ public:
     // Merges a cloud copy and tells every screen; a failure in the unlock lists is logged and stops there.
     void UpdatePlayer(const PlayerUser& p);
 
-    void AddCoin(int amount);  // may go below zero: callers check the balance before they spend
+    void AddCoin(int amount);  // may go below zero (callers check the balance before they spend); capped
     void AddHint(int amount) { player.AddHint(amount); }
     void AddUndo(int amount) { player.AddUndo(amount); }
     void AddShuffle(int amount) { player.AddShuffle(amount); }
@@ -43,4 +45,9 @@ public:
 protected:
     void awake() override;
     void onDestroy() override;
+
+private:
+    // The stored profile text; a value stored as a number comes back as its JSON text. None when absent.
+    static std::optional<std::string> StoredText(eng::Prefs& prefs);
+    void KeepUnreadable(eng::Prefs& prefs, const std::string& text, const std::string& why);
 };

@@ -1,6 +1,7 @@
 #include "profile/PlayerUser.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 bool inPack(const ResultPlaying& r, int packID) {
@@ -11,7 +12,7 @@ bool inPack(const ResultPlaying& r, int packID) {
 
 void PlayerUser::AddResult(const ResultPlaying& p) {
     // LevelSelected, not p.mapID: replaying an old level never opens a new one.
-    if (LevelSelected >= MaxLevelUnlockted) ++MaxLevelUnlockted;
+    if (LevelSelected >= MaxLevelUnlockted && MaxLevelUnlockted < rules::kLevelCount) ++MaxLevelUnlockted;
     auto it =
         std::find_if(listResult.begin(), listResult.end(), [&](const auto& r) { return r.mapID == p.mapID; });
     if (it == listResult.end())
@@ -70,4 +71,82 @@ void PlayerUser::MergeCloud(const PlayerUser& cloud, const std::function<void(in
     };
     extend(listTileUnlock, cloud.listTileUnlock, tileUnlocked);
     extend(listbackgroundUnlock, cloud.listbackgroundUnlock, backgroundUnlocked);
+}
+
+int PlayerUser::AddCapped(int value, int amount) {
+    const long long sum = static_cast<long long>(value) + amount;
+    return static_cast<int>(std::clamp<long long>(sum, -kCountMax, kCountMax));
+}
+
+namespace {
+
+// Holds one member within lo..hi, noting the change under its name.
+template <class T>
+void Clamp(T& member, T lo, T hi, const std::string& name, eng::JsonIssues& issues) {
+    if (member >= lo && member <= hi) return;
+    const T was = member;
+    member = std::clamp(member, lo, hi);
+    std::string problem = "out of range, ";
+    if constexpr (std::is_floating_point_v<T>)
+        problem += "set to " + std::to_string(member);
+    else
+        problem += std::to_string(was) + " set to " + std::to_string(member);
+    issues.add(name, problem);
+}
+
+void ClampCount(int& member, const char* name, eng::JsonIssues& issues) {
+    Clamp(member, 0, PlayerUser::kCountMax, name, issues);
+}
+
+}  // namespace
+
+void PlayerUser::ClampToRanges(eng::JsonIssues& issues) {
+    constexpr float kForever = std::numeric_limits<float>::max();
+    Clamp(avartarID, 0, kCountMax, "avartarID", issues);
+    Clamp(tilesID, 0, kCountMax, "tilesID", issues);
+    Clamp(backGroundID, 0, kCountMax, "backGroundID", issues);
+    for (auto [member, name] : {std::pair{&coint, "coint"}, {&hintCount, "hintCount"},
+                                {&shufflecount, "shufflecount"}, {&undoCount, "undoCount"},
+                                {&ads_inter_delay, "ads_inter_delay"}, {&showadsTime, "showadsTime"}})
+        ClampCount(*member, name, issues);
+    Clamp(reviveMoneyCount, 1, kCountMax, "reviveMoneyCount", issues);
+    Clamp(MaxLevelUnlockted, 1, rules::kLevelCount, "MaxLevelUnlockted", issues);
+    // Only an open level can be selected.
+    Clamp(LevelSelected, 1, MaxLevelUnlockted, "LevelSelected", issues);
+    Clamp(Packselected, 0, rules::kLevelCount / kLevelsPerPack - 1, "Packselected", issues);
+
+    std::vector<ResultPlaying> kept;
+    kept.reserve(listResult.size());
+    for (std::size_t i = 0; i < listResult.size(); ++i) {
+        ResultPlaying r = listResult[i];
+        const std::string name = "listResult[" + std::to_string(i) + "]";
+        if (r.mapID < 1 || r.mapID > rules::kLevelCount) {
+            issues.add(name, "level " + std::to_string(r.mapID) + " does not exist, left out");
+            continue;
+        }
+        Clamp(r.star, 0, 3, name + ".star", issues);
+        Clamp(r.timePlay, 0.0f, kForever, name + ".timePlay", issues);
+        Clamp(r.score, 0, kCountMax, name + ".score", issues);
+        kept.push_back(r);
+    }
+    listResult = std::move(kept);
+
+    Clamp(playerSetting.fxVolume, 0.0f, 1.0f, "playerSetting.fxVolume", issues);
+    Clamp(playerSetting.soundMusicVolum, 0.0f, 1.0f, "playerSetting.soundMusicVolum", issues);
+    for (auto [member, name] :
+         {std::pair{&statictics.gamePlayed, "statictics.gamePlayed"}, {&statictics.gameWon, "statictics.gameWon"},
+          {&statictics.winningStreak, "statictics.winningStreak"}, {&statictics.bestMoves, "statictics.bestMoves"},
+          {&statictics.bestScore, "statictics.bestScore"},
+          {&statictics.cumulativeScore, "statictics.cumulativeScore"},
+          {&statictics.totalScore, "statictics.totalScore"},
+          {&statictics.lastGamewinstreak, "statictics.lastGamewinstreak"}})
+        ClampCount(*member, name, issues);
+    Clamp(statictics.bestTimes, 0.0f, kForever, "statictics.bestTimes", issues);
+    Clamp(timeCountDownLuckywheel, 0.0f, kForever, "timeCountDownLuckywheel", issues);
+}
+
+PlayerUser ReadPlayerUser(std::string_view text, eng::JsonIssues& issues) {
+    PlayerUser player = eng::readJson<PlayerUser>(text, &issues);
+    player.ClampToRanges(issues);
+    return player;
 }

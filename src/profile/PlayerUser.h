@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "board/rules/Levels.h"
 #include "platform/storage/Json.h"
 
 // The player profile, stored as JSON under "DataPlayer" and copied to the cloud. Member names and order are
@@ -47,7 +48,9 @@ struct ResultPlaying {
 ENG_JSON_RECORD(ResultPlaying, mapID, star, timePlay, score)
 
 struct PlayerUser {
-    static constexpr int kLevelsPerPack = 60;
+    static constexpr int kLevelsPerPack = rules::kLevelsPerPack;
+    // The most the profile keeps of coins, boosters and counters: adding stops there instead of overflowing.
+    static constexpr int kCountMax = 999'999'999;
 
     std::string PlayerName;
     std::string PlayerID;
@@ -85,9 +88,17 @@ struct PlayerUser {
     bool FinishPack(int packID) const;          // all 60 levels of the pack won
     int GetAllStartArchieve() const;
 
-    void AddHint(int amount) { hintCount += amount; }
-    void AddUndo(int amount) { undoCount += amount; }
-    void AddShuffle(int amount) { shufflecount += amount; }
+    void AddHint(int amount) { hintCount = AddCapped(hintCount, amount); }
+    void AddUndo(int amount) { undoCount = AddCapped(undoCount, amount); }
+    void AddShuffle(int amount) { shufflecount = AddCapped(shufflecount, amount); }
+    void AddCoin(int amount) { coint = AddCapped(coint, amount); }
+    // value + amount held within -kCountMax .. kCountMax (coins may go below zero: callers check first).
+    static int AddCapped(int value, int amount);
+
+    // Brings every member back into the range the game can play with: levels 1 to 600 (the selected one
+    // open), counts and coins 0 to kCountMax, volumes 0 to 1, stars 0 to 3; results for levels that do not
+    // exist are left out. Each change is noted in issues under the member's name.
+    void ClampToRanges(eng::JsonIssues& issues);
     void AddTiles(int tileID) { listTileUnlock.push_back(tileID); }
     void AddBackGround(int bgID) { listbackgroundUnlock.push_back(bgID); }
     void SetTileID(int index) { tilesID = index; }
@@ -105,3 +116,8 @@ ENG_JSON_RECORD(PlayerUser, PlayerName, PlayerID, avartarID, tilesID, backGround
                 MaxLevelUnlockted, listResult, playerSetting, statictics, NextTimeOpenReward, listTileUnlock,
                 listbackgroundUnlock, timeCountDownLuckywheel, IsFinishTutorial, reviveMoneyCount,
                 showadsTime)
+
+// Reads a stored or downloaded profile: tolerant member by member (a member of the wrong type keeps its
+// default), then held within the playable ranges; issues names every member replaced. Throws eng::JsonError
+// only when the text as a whole is not a JSON object.
+PlayerUser ReadPlayerUser(std::string_view text, eng::JsonIssues& issues);

@@ -16,7 +16,8 @@ eng::Routine GameFlowmanager::StartUp() {
     MultiLang::Init();
     co_await eng::seconds(4);
     if (ControlPlayerUser::Instance)
-        ControlPlayerUser::Instance->player.showadsTime += 1;
+        ControlPlayerUser::Instance->player.showadsTime =
+            PlayerUser::AddCapped(ControlPlayerUser::Instance->player.showadsTime, 1);
     else
         eng::Engine::current().log.error("GameFlowmanager: no profile owner, the start-up is not counted");
     co_await eng::seconds(1);

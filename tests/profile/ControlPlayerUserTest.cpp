@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "board/ResourceHelper.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/Node.h"
@@ -53,8 +55,9 @@ TEST_F(Owner, AStoredProfileIsLoaded) {
 }
 
 TEST_F(Owner, ADamagedProfileIsKeptAsABackupAndPlayStartsFromTheDefaults) {
-    for (const std::string damaged :
-         {R"({"PlayerName":"Hoa","coint":12)", R"({"coint":"lots"})", "[]", "\x01garbage"}) {
+    const std::string deep = R"({"PlayerName":)" + std::string(200'000, '[') + std::string(200'000, ']') + "}";
+    for (const std::string& damaged :
+         std::vector<std::string>{R"({"PlayerName":"Hoa","coint":12)", "[]", "\x01garbage", deep}) {
         e.log = eng::Log();
         e.log.setEcho(false);
         e.prefs->setString("DataPlayer", damaged);
@@ -66,6 +69,26 @@ TEST_F(Owner, ADamagedProfileIsKeptAsABackupAndPlayStartsFromTheDefaults) {
         EXPECT_TRUE(e.log.contains("DataPlayer cannot be read")) << damaged;
         owner->node()->destroy();
     }
+}
+
+TEST_F(Owner, AProfileWithAFaultyMemberLoadsTheRestAndKeepsTheTextAsStored) {
+    const std::string text = R"({"PlayerName":"Hoa","coint":1e400,"MaxLevelUnlockted":99999,"LevelSelected":7})";
+    e.prefs->setString("DataPlayer", text);
+    auto* owner = start();
+    EXPECT_EQ(owner->player.PlayerName, "Hoa");
+    EXPECT_EQ(owner->player.coint, 100);
+    EXPECT_EQ(owner->player.MaxLevelUnlockted, 600);
+    EXPECT_EQ(owner->player.LevelSelected, 7);
+    EXPECT_EQ(e.prefs->getString("DataPlayerBackup"), text);
+    EXPECT_TRUE(e.log.contains("DataPlayer: kept the defaults of coint (integer out of range), MaxLevelUnlockted"));
+}
+
+TEST_F(Owner, AProfileStoredAsANumberIsKeptAsideNotOverwritten) {
+    e.prefs->setInt("DataPlayer", 42);
+    auto* owner = start();
+    EXPECT_EQ(owner->player, PlayerUser{});
+    EXPECT_EQ(e.prefs->getString("DataPlayerBackup"), "42");
+    EXPECT_TRUE(e.log.contains("DataPlayer cannot be read"));
 }
 
 TEST_F(Owner, ASecondOwnerDestroysItselfAndTheFirstStays) {

@@ -4,12 +4,26 @@
 
 namespace eng {
 
-Json parseJson(std::string_view text) {
+Json parseJson(std::string_view text, const base::JsonLimits& limits) {
     try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        throw JsonError("", std::string("not JSON: ") + e.what());
+        return base::ParseJsonText(text, limits);
+    } catch (const base::JsonTextError& e) {
+        throw JsonError("", e.what());
     }
+}
+
+std::string JsonIssues::line(std::string_view source) const {
+    std::string text(source);
+    text += ": kept the defaults of ";
+    // A badly damaged text can fault in thousands of places; the first few say what happened.
+    constexpr std::size_t kNamed = 8;
+    for (std::size_t i = 0; i < list_.size() && i < kNamed; ++i) {
+        if (i) text += ", ";
+        text += list_[i].path().empty() ? "the value" : list_[i].path();
+        text += " (" + list_[i].problem() + ")";
+    }
+    if (list_.size() > kNamed) text += " and " + std::to_string(list_.size() - kNamed) + " more";
+    return text;
 }
 
 double jsonFloat(float value) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -7,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "base/JsonText.h"
 
 namespace eng {
 
@@ -26,6 +29,20 @@ public:
 
 private:
     std::string path_, problem_;
+};
+
+// What a tolerant read replaced: one entry per member that kept its default because it was of the wrong
+// type or out of range, and per list element left out for the same reason.
+class JsonIssues {
+public:
+    void add(std::string path, std::string problem) { list_.emplace_back(std::move(path), std::move(problem)); }
+    bool empty() const { return list_.empty(); }
+    const std::vector<JsonError>& list() const { return list_; }
+    // One log line: "DataPlayer: kept the defaults of coint (integer out of range), ...".
+    std::string line(std::string_view source) const;
+
+private:
+    std::vector<JsonError> list_;
 };
 
 // Declares a plain record's members once, in their JSON order, next to the record (same namespace):
@@ -52,8 +69,9 @@ concept JsonRecord = requires(T& t) {
     engJsonMembers(t, detail::AnyMember{});
 };
 
-// Parses text; throws JsonError when it is not JSON.
-Json parseJson(std::string_view text);
+// Parses outside text through the one bounded reader (base/JsonText.h); throws JsonError when it is not
+// JSON, too large or too deeply nested.
+Json parseJson(std::string_view text, const base::JsonLimits& limits = {});
 // The shortest decimal that reads back as the same float: 0.1f is written 0.1, not 0.100000001490116.
 double jsonFloat(float value);
 // A short name of a value's kind for error texts ("string", "array", ...).
@@ -97,32 +115,68 @@ inline JsonError within(std::string whole, const JsonError& e) {
     throw JsonError("", std::string("expected ") + expected + ", got " + jsonKind(j));
 }
 
-// Reads j into out. A JSON null leaves out as it was, like a missing member.
+// The issues of a part, seen from its whole.
+inline void addWithin(JsonIssues& whole, const std::string& part, const JsonIssues& inner) {
+    for (const JsonError& e : inner.list()) {
+        const JsonError seen = within(part, e);
+        whole.add(seen.path(), seen.problem());
+    }
+}
+
+inline std::string elementName(std::size_t i) {
+    // Appended piece by piece: GCC 12 misreads "[" + to_string(i) as an overlapping copy.
+    return std::string("[").append(std::to_string(i)).append("]");
+}
+
 template <class T>
-void fromJsonValue(const Json& j, T& out) {
+void fromJsonValue(const Json& j, T& out, JsonIssues* issues);
+
+// Reads one part of a whole. Strict (no issues): a fault throws, named from the whole. Tolerant: a fault
+// leaves the part as it was and is noted; answers whether the part was read.
+template <class T>
+bool readPart(const Json& j, T& part, const std::string& name, JsonIssues* issues) {
+    if (!issues) {
+        try {
+            fromJsonValue(j, part, nullptr);
+        } catch (const JsonError& e) {
+            throw within(name, e);
+        }
+        return true;
+    }
+    JsonIssues inner;
+    bool read = true;
+    try {
+        fromJsonValue(j, part, &inner);
+    } catch (const JsonError& e) {
+        inner.add(e.path(), e.problem());
+        read = false;
+    }
+    addWithin(*issues, name, inner);
+    return read;
+}
+
+// Reads j into out. A JSON null leaves out as it was, like a missing member. A fault in a record's member
+// or a list's element is thrown when issues is null; otherwise the member keeps its value (an element is
+// left out) and the fault is noted in issues. A value of the wrong kind for out itself always throws.
+template <class T>
+void fromJsonValue(const Json& j, T& out, JsonIssues* issues) {
     if (j.is_null()) return;
     if constexpr (JsonRecord<T>) {
         if (!j.is_object()) wrongKind("an object", j);
-        engJsonMembers(out, [&j](const char* name, auto& member) {
+        engJsonMembers(out, [&j, issues](const char* name, auto& member) {
             auto it = j.find(name);
             if (it == j.end()) return;
-            try {
-                fromJsonValue(*it, member);
-            } catch (const JsonError& e) {
-                throw within(name, e);
-            }
+            // Read into a copy, so a member that cannot be read keeps its value whole.
+            auto value = member;
+            if (readPart(*it, value, name, issues)) member = std::move(value);
         });
     } else if constexpr (IsVector<T>::value) {
         if (!j.is_array()) wrongKind("an array", j);
         T items;
         items.reserve(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
-            try {
-                fromJsonValue(j[i], items.emplace_back());
-            } catch (const JsonError& e) {
-                // Appended piece by piece: GCC 12 misreads "[" + to_string(i) as an overlapping copy.
-                throw within(std::string("[").append(std::to_string(i)).append("]"), e);
-            }
+            typename T::value_type item{};
+            if (readPart(j[i], item, elementName(i), issues)) items.push_back(std::move(item));
         }
         out = std::move(items);
     } else if constexpr (std::is_same_v<T, bool>) {
@@ -130,7 +184,7 @@ void fromJsonValue(const Json& j, T& out) {
         out = j.get<bool>();
     } else if constexpr (std::is_enum_v<T>) {
         std::underlying_type_t<T> raw{};
-        fromJsonValue(j, raw);
+        fromJsonValue(j, raw, issues);
         out = static_cast<T>(raw);
     } else if constexpr (std::is_integral_v<T>) {
         using L = std::numeric_limits<T>;
@@ -148,12 +202,22 @@ void fromJsonValue(const Json& j, T& out) {
                     throw JsonError("", "integer out of range");
             }
             out = static_cast<T>(i);
+        } else if (j.is_number_float()) {
+            // A whole number written with a fraction (100.0), as some writers do, is that integer.
+            const double d = j.get<double>();
+            if (d != std::trunc(d)) wrongKind("an integer", j);
+            if (!(d >= static_cast<double>(L::min()) && d <= static_cast<double>(L::max())))
+                throw JsonError("", "integer out of range");
+            out = static_cast<T>(d);
         } else {
             wrongKind("an integer", j);
         }
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) wrongKind("a number", j);
-        out = static_cast<T>(j.get<double>());
+        const double d = j.get<double>();
+        if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max())))
+            throw JsonError("", "number out of range");
+        out = static_cast<T>(d);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) wrongKind("a string", j);
         out = j.get_ref<const std::string&>();
@@ -175,19 +239,22 @@ std::string writeJson(const T& record, int indent = -1) {
     return toJson(record).dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
-// Reads the members j has into record; the others keep their values, unknown members are ignored.
-// Throws JsonError; on a throw, record may hold the members read before the faulty one.
+// Reads the members j has into record; the others keep their values, unknown members are ignored. Strict
+// without issues: throws JsonError at the first faulty member, and record may hold the members read before
+// it. Tolerant with issues: a faulty member keeps its value and is noted; only a j that is not an object
+// throws.
 template <JsonRecord T>
-void fromJson(const Json& j, T& record) {
+void fromJson(const Json& j, T& record, JsonIssues* issues = nullptr) {
     if (!j.is_object()) detail::wrongKind("an object", j);
-    detail::fromJsonValue(j, record);
+    detail::fromJsonValue(j, record, issues);
 }
 
-// A record read from text over the record's defaults. Throws JsonError.
+// A record read from outside text over the record's defaults, strict or tolerant as fromJson. Throws
+// JsonError when the text is not JSON or not an object.
 template <JsonRecord T>
-T readJson(std::string_view text) {
+T readJson(std::string_view text, JsonIssues* issues = nullptr) {
     T record{};
-    fromJson(parseJson(text), record);
+    fromJson(parseJson(text), record, issues);
     return record;
 }
 
