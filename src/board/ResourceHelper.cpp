@@ -51,7 +51,7 @@ void ResourceHelper::awake() {
         return;
     }
     try {
-        themeAsset = eng::readJson<ThemePreviewAsset>(*text);
+        themeAsset = eng::readJson<ThemePreviewAsset>(*text, kThemeCatalogue, Log());
     } catch (const eng::JsonError& e) {
         Log().error(std::string("theme catalogue unreadable (") + e.what() +
                     "): the tile-set and background lists stay empty");
@@ -84,7 +84,7 @@ std::shared_ptr<const TileSet> ResourceHelper::ReadTileSet(int id) {
     std::optional<TileSetData> data;
     if (const std::optional<std::string> text = ReadAsset(path)) {
         try {
-            data = eng::readJson<TileSetData>(*text);
+            data = eng::readJson<TileSetData>(*text, path, Log());
         } catch (const eng::JsonError& e) {
             Log().error("tile set " + path + " unreadable: " + e.what());
         }
@@ -95,7 +95,7 @@ std::shared_ptr<const TileSet> ResourceHelper::ReadTileSet(int id) {
         Log().error("tile set " + std::to_string(id) + " falls back to tile set 1");
         if (const std::optional<std::string> text = ReadAsset("tileset/1")) {
             try {
-                data = eng::readJson<TileSetData>(*text);
+                data = eng::readJson<TileSetData>(*text, "tileset/1", Log());
             } catch (const eng::JsonError&) {
                 data.reset();
             }

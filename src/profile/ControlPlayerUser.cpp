@@ -91,8 +91,13 @@ void ControlPlayerUser::UpdatePlayer(const PlayerUser& p) {
                 if (entry.IdBg == id) entry.IsUnlocked = true;
         };
     };
+    // A copy from elsewhere is held within the playable ranges before it can raise anything.
+    PlayerUser cloud = p;
+    eng::JsonIssues issues;
+    cloud.ClampToRanges(issues);
+    if (!issues.empty()) log().warning(issues.line("cloud copy"));
     try {
-        player.MergeCloud(p, unlockIn(&ResourceHelper::listTiles), unlockIn(&ResourceHelper::listDataBg));
+        player.MergeCloud(cloud, unlockIn(&ResourceHelper::listTiles), unlockIn(&ResourceHelper::listDataBg));
     } catch (const std::exception& e) {
         log().error(std::string("error convert player ") + e.what());
         return;

@@ -142,7 +142,6 @@ void PlayerUser::ClampToRanges(eng::JsonIssues& issues) {
           {&statictics.lastGamewinstreak, "statictics.lastGamewinstreak"}})
         ClampCount(*member, name, issues);
     Clamp(statictics.bestTimes, 0.0f, kForever, "statictics.bestTimes", issues);
-    Clamp(timeCountDownLuckywheel, 0.0f, kForever, "timeCountDownLuckywheel", issues);
 }
 
 PlayerUser ReadPlayerUser(std::string_view text, eng::JsonIssues& issues) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "board/ResourceHelper.h"
@@ -89,6 +90,20 @@ TEST_F(Owner, AProfileStoredAsANumberIsKeptAsideNotOverwritten) {
     EXPECT_EQ(owner->player, PlayerUser{});
     EXPECT_EQ(e.prefs->getString("DataPlayerBackup"), "42");
     EXPECT_TRUE(e.log.contains("DataPlayer cannot be read"));
+}
+
+TEST_F(Owner, ACloudCopyBeyondThePlayableRangesRaisesTheProfileOnlyToThem) {
+    auto* owner = start();
+    PlayerUser cloud;
+    cloud.coint = INT_MAX;
+    cloud.MaxLevelUnlockted = cloud.LevelSelected = 99'999;
+    cloud.listResult = {{99'999, 3, 1, 1}, {4, 9, 1, 1}, {5, 2, 1, 1}};
+    owner->UpdatePlayer(cloud);
+    EXPECT_EQ(owner->player.coint, PlayerUser::kCountMax);
+    EXPECT_EQ(owner->player.MaxLevelUnlockted, 600);
+    EXPECT_EQ(owner->player.LevelSelected, 600);
+    EXPECT_EQ(owner->player.listResult, (std::vector<ResultPlaying>{{4, 3, 1, 1}, {5, 2, 1, 1}}));
+    EXPECT_TRUE(e.log.contains("cloud copy: kept the defaults of coint"));
 }
 
 TEST_F(Owner, ASecondOwnerDestroysItselfAndTheFirstStays) {

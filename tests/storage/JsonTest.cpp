@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 #include "platform/storage/Json.h"
 
 namespace {
@@ -94,8 +97,7 @@ struct ErrorCase {
     const char* problem;
 };
 
-TEST(JsonRecord, WrongTypesAndBadTextAreJsonErrorsNamingTheMember) {
-    const ErrorCase cases[] = {
+const std::vector<ErrorCase> kMemberFaults = {
         {R"({"name":5})", "name", "expected a string, got an integer"},
         {R"({"leaf":{"n":"7"}})", "leaf.n", "expected an integer, got a string"},
         {R"({"leaf":{"n":7.5}})", "leaf.n", "expected an integer, got a fractional number"},
@@ -108,9 +110,14 @@ TEST(JsonRecord, WrongTypesAndBadTextAreJsonErrorsNamingTheMember) {
         {R"({"leaf":{"n":3000000000}})", "leaf.n", "integer out of range"},
         {R"({"count":-1})", "count", "integer out of range"},
         {R"({"shape":"Round"})", "shape", "expected an integer, got a string"},
-        {R"([1,2])", "", "expected an object, got an array"},
-        {R"("tree")", "", "expected an object, got a string"},
-    };
+        {R"({"big":1e400})", "big", "integer out of range"},
+        {R"({"leaf":{"f":-1e300}})", "leaf.f", "number out of range"},
+};
+
+TEST(JsonRecord, WrongTypesAndBadTextAreJsonErrorsNamingTheMember) {
+    std::vector<ErrorCase> cases = kMemberFaults;
+    cases.push_back({R"([1,2])", "", "expected an object, got an array"});
+    cases.push_back({R"("tree")", "", "expected an object, got a string"});
     for (const auto& c : cases) {
         try {
             eng::readJson<Tree>(c.text);
@@ -120,6 +127,57 @@ TEST(JsonRecord, WrongTypesAndBadTextAreJsonErrorsNamingTheMember) {
             EXPECT_EQ(e.problem(), c.problem) << c.text;
         }
     }
+}
+
+TEST(JsonRecord, ATolerantReadKeepsTheDefaultOfEachFaultyMemberAndNamesIt) {
+    for (const auto& c : kMemberFaults) {
+        // The fault beside a member that reads well: that one is kept.
+        std::string text = c.text;
+        text.insert(1, R"("ratio":2,)");
+        eng::JsonIssues issues;
+        const Tree t = eng::readJson<Tree>(text, &issues);
+        EXPECT_EQ(t.ratio, 2) << text;
+        ASSERT_EQ(issues.list().size(), 1u) << text;
+        EXPECT_EQ(issues.list()[0].path(), c.path) << text;
+        EXPECT_EQ(issues.list()[0].problem(), c.problem) << text;
+    }
+    // A faulty list element is left out; a faulty member of an element keeps that member's default.
+    eng::JsonIssues issues;
+    const Tree t = eng::readJson<Tree>(R"({"ids":[1,"2",3],"leaves":[{"n":"x","s":"kept"},5]})", &issues);
+    EXPECT_EQ(t.ids, (std::vector<int>{1, 3}));
+    ASSERT_EQ(t.leaves.size(), 1u);
+    EXPECT_EQ(t.leaves[0], (Leaf{7, 0.25f, true, "kept"}));
+    EXPECT_EQ(issues.line("tree"),
+              "tree: kept the defaults of leaves[0].n (expected an integer, got a string), leaves[1] (expected an "
+              "object, got an integer), ids[1] (expected an integer, got a string)");
+}
+
+TEST(JsonRecord, AWholeNumberWrittenWithAFractionIsThatInteger) {
+    EXPECT_EQ(eng::readJson<Tree>(R"({"leaf":{"n":100.0},"count":4e9})").leaf.n, 100);
+    EXPECT_EQ(eng::readJson<Tree>(R"({"count":4e9})").count, 4'000'000'000u);
+}
+
+TEST(JsonText, OutsideTextIsBoundedInSizeAndDepth) {
+    base::JsonLimits limits;
+    limits.maxBytes = 64;
+    limits.maxDepth = 4;
+    EXPECT_NO_THROW(eng::parseJson(R"({"a":[[["x"]]]})", limits));
+    EXPECT_NO_THROW(eng::parseJson(R"({"a":"[[[[[[[[[[[[[[[[[[["})", limits)) << "brackets inside a string";
+    EXPECT_NO_THROW(eng::parseJson(R"({"a":"\\","b":[[1]]})", limits)) << "an escaped backslash";
+    for (const std::string& text : {std::string(R"({"a":[[[["x"]]]]})"), std::string(65, ' ') + "{}"})
+        EXPECT_THROW(eng::parseJson(text, limits), eng::JsonError) << text;
+    // The default depth rejects a nesting deep enough to crash a recursive copy, without building it.
+    const std::string deep = std::string(200'000, '[') + std::string(200'000, ']');
+    EXPECT_THROW(eng::parseJson(deep), eng::JsonError);
+}
+
+TEST(JsonText, ANumberBeyondADoubleIsReadAsTheLargestOne) {
+    const eng::Json j = eng::parseJson(R"({"a":1e400,"b":[-2E+999],"c":"1e400","d":1e-400,"e":12})");
+    EXPECT_EQ(j["a"].get<double>(), std::numeric_limits<double>::max());
+    EXPECT_EQ(j["b"][0].get<double>(), -std::numeric_limits<double>::max());
+    EXPECT_EQ(j["c"], "1e400") << "strings are left as they are";
+    EXPECT_EQ(j["d"].get<double>(), 0.0);
+    EXPECT_EQ(j["e"], 12);
 }
 
 TEST(JsonRecord, TextThatIsNotJsonIsAJsonError) {

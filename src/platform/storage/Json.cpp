@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/core/Log.h"
+
 namespace eng {
 
 Json parseJson(std::string_view text, const base::JsonLimits& limits) {
@@ -54,6 +56,10 @@ std::string jsonKind(const Json& j) {
         default:
             return "a binary value";
     }
+}
+
+void logIssues(Log& log, std::string_view source, const JsonIssues& issues) {
+    log.warning(issues.line(source));
 }
 
 }  // namespace eng

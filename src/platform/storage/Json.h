@@ -13,6 +13,8 @@
 
 namespace eng {
 
+class Log;
+
 // Members keep the order in which they were declared, in the text and in memory.
 using Json = nlohmann::ordered_json;
 
@@ -131,15 +133,16 @@ inline std::string elementName(std::size_t i) {
 template <class T>
 void fromJsonValue(const Json& j, T& out, JsonIssues* issues);
 
-// Reads one part of a whole. Strict (no issues): a fault throws, named from the whole. Tolerant: a fault
-// leaves the part as it was and is noted; answers whether the part was read.
-template <class T>
-bool readPart(const Json& j, T& part, const std::string& name, JsonIssues* issues) {
+// Reads one part of a whole; name() names the part, asked only when there is a fault to name. Strict (no
+// issues): a fault throws, named from the whole. Tolerant: a fault leaves the part as it was and is noted;
+// answers whether the part was read.
+template <class T, class Name>
+bool readPart(const Json& j, T& part, const Name& name, JsonIssues* issues) {
     if (!issues) {
         try {
             fromJsonValue(j, part, nullptr);
         } catch (const JsonError& e) {
-            throw within(name, e);
+            throw within(name(), e);
         }
         return true;
     }
@@ -151,7 +154,7 @@ bool readPart(const Json& j, T& part, const std::string& name, JsonIssues* issue
         inner.add(e.path(), e.problem());
         read = false;
     }
-    addWithin(*issues, name, inner);
+    if (!inner.empty()) addWithin(*issues, name(), inner);
     return read;
 }
 
@@ -168,7 +171,7 @@ void fromJsonValue(const Json& j, T& out, JsonIssues* issues) {
             if (it == j.end()) return;
             // Read into a copy, so a member that cannot be read keeps its value whole.
             auto value = member;
-            if (readPart(*it, value, name, issues)) member = std::move(value);
+            if (readPart(*it, value, [name] { return std::string(name); }, issues)) member = std::move(value);
         });
     } else if constexpr (IsVector<T>::value) {
         if (!j.is_array()) wrongKind("an array", j);
@@ -176,7 +179,7 @@ void fromJsonValue(const Json& j, T& out, JsonIssues* issues) {
         items.reserve(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
             typename T::value_type item{};
-            if (readPart(j[i], item, elementName(i), issues)) items.push_back(std::move(item));
+            if (readPart(j[i], item, [i] { return elementName(i); }, issues)) items.push_back(std::move(item));
         }
         out = std::move(items);
     } else if constexpr (std::is_same_v<T, bool>) {
@@ -255,6 +258,17 @@ template <JsonRecord T>
 T readJson(std::string_view text, JsonIssues* issues = nullptr) {
     T record{};
     fromJson(parseJson(text), record, issues);
+    return record;
+}
+
+// The same, tolerant, for the game's outside data: the members replaced are named in one warning line of
+// the log, under source ("tileset/3: kept the defaults of ...").
+void logIssues(Log& log, std::string_view source, const JsonIssues& issues);
+template <JsonRecord T>
+T readJson(std::string_view text, std::string_view source, Log& log) {
+    JsonIssues issues;
+    T record = readJson<T>(text, &issues);
+    if (!issues.empty()) logIssues(log, source, issues);
     return record;
 }
 
