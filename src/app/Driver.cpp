@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "app/Commands.h"
@@ -18,6 +17,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/AssetStore.h"
+#include "platform/storage/FileWrite.h"
 #include "platform/storage/Prefs.h"
 #include "platform/tween/Tween.h"
 
@@ -283,10 +283,10 @@ void Driver::writeDump(const fs::path& file) {
     const std::string text = dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) throw CommandError("cannot write " + file.string());
+    if (const std::string problem = eng::writeFile(file, text); !problem.empty()) {
+        engine_.log.warning("dump not written (" + file.string() + "): " + problem);
+        throw CommandError("cannot write " + file.string());
+    }
 }
 
 void Driver::run(const std::vector<ScriptLine>& script) {

@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <optional>
+#include <type_traits>
 
 namespace app {
 
@@ -86,36 +87,50 @@ private:
     std::size_t i_ = 0;
 };
 
-std::optional<double> toNumber(const std::string& s) {
-    double d = 0;
-    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
-    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(d)) return std::nullopt;
-    return d;
-}
+// How a token reads as a number of type T.
+enum class Reading { Good, NotANumber, OutOfRange };
 
-std::optional<long long> toInteger(const std::string& s) {
-    long long n = 0;
-    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
-    return n;
+template <class T>
+Reading readNumber(const std::string& s, T& out) {
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    if (ec == std::errc::invalid_argument || p != s.data() + s.size()) return Reading::NotANumber;
+    if (ec == std::errc::result_out_of_range) return Reading::OutOfRange;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(out)) return Reading::NotANumber;  // "nan", "inf"
+    }
+    return Reading::Good;
 }
 
 // The argument converted to its kind, or an error text.
 std::variant<ScriptLine::Value, std::string> convert(Arg kind, const std::string& token) {
     const std::string quotedToken = "'" + token + "'";
+    double d = 0;
+    long long n = 0;
     switch (kind) {
         case Arg::Number:
-            if (auto d = toNumber(token)) return ScriptLine::Value(*d);
-            return quotedToken + " is not a number";
         case Arg::NonNegative:
-            if (auto d = toNumber(token); d && *d >= 0) return ScriptLine::Value(*d);
-            return quotedToken + " is not a number >= 0";
+        case Arg::Float: {
+            const Reading r = readNumber(token, d);
+            if (r == Reading::OutOfRange) return quotedToken + " is out of range";
+            if (kind == Arg::NonNegative && (r != Reading::Good || d < 0))
+                return quotedToken + " is not a number >= 0";
+            if (r != Reading::Good) return quotedToken + " is not a number";
+            if (kind == Arg::Float && std::abs(d) > std::numeric_limits<float>::max())
+                return quotedToken + " is out of range (-3.4e38 to 3.4e38)";
+            return ScriptLine::Value(d);
+        }
         case Arg::Count:
-            if (auto n = toInteger(token); n && *n >= 0) return ScriptLine::Value(*n);
-            return quotedToken + " is not a whole number >= 0";
-        case Arg::Integer:
-            if (auto n = toInteger(token)) return ScriptLine::Value(*n);
-            return quotedToken + " is not a whole number";
+        case Arg::Index:
+        case Arg::Integer: {
+            const Reading r = readNumber(token, n);
+            const bool good = r == Reading::Good && (kind == Arg::Integer || n >= 0) &&
+                              (kind != Arg::Index || n <= std::numeric_limits<int>::max());
+            if (good) return ScriptLine::Value(n);
+            if (kind == Arg::Index) return quotedToken + " is not a whole number from 0 to 2147483647";
+            if (r == Reading::OutOfRange) return quotedToken + " is out of range";
+            return quotedToken +
+                   (kind == Arg::Count ? " is not a whole number >= 0" : " is not a whole number");
+        }
         case Arg::OnOff:
             if (token == "on" || token == "off") return ScriptLine::Value(token == "on");
             return quotedToken + " is not on or off";
@@ -164,6 +179,8 @@ ScriptLine parseLine(int number, std::string_view text, const std::vector<Comman
 }  // namespace
 
 std::vector<ScriptLine> parseScript(std::string_view text, const std::vector<CommandSpec>& commands) {
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::vector<ScriptLine> lines;
     int number = 0;
     for (std::size_t pos = 0;;) {

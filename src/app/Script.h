@@ -32,7 +32,9 @@ private:
 enum class Arg {
     Number,       // any finite number
     NonNegative,  // a finite number >= 0
+    Float,        // a finite number that a float holds (a canvas coordinate, a slider value, a pinch)
     Count,        // an integer >= 0
+    Index,        // an integer from 0 to the largest int (a card id, a list index)
     Integer,      // any integer
     Word,         // one word, or a JSON string in double quotes (for spaces)
     OnOff,        // "on" or "off"
@@ -48,8 +50,8 @@ public:
     std::string command;
     std::vector<Value> args;
 
-    double number(std::size_t i) const;  // Number, NonNegative (and Count, Integer)
-    long long integer(std::size_t i) const;
+    double number(std::size_t i) const;      // Number, NonNegative, Float (and the integer kinds)
+    long long integer(std::size_t i) const;  // Count, Index, Integer
     const std::string& text(std::size_t i) const;
     bool on(std::size_t i) const;
 };
@@ -66,8 +68,9 @@ struct CommandSpec {
 };
 
 // Reads a script: one command a line, blank lines, '#' comments (a whole line, or after a blank outside
-// a quoted string). Throws ScriptError for the first bad line: unknown command, wrong number of
-// arguments, an argument of the wrong kind, or a failed check.
+// a quoted string); a UTF-8 byte-order mark before the first line is skipped. Throws ScriptError for the
+// first bad line: unknown command, wrong number of arguments, an argument of the wrong kind, or a failed
+// check.
 std::vector<ScriptLine> parseScript(std::string_view text, const std::vector<CommandSpec>& commands);
 
 const CommandSpec* findCommand(const std::vector<CommandSpec>& commands, std::string_view name);

@@ -358,20 +358,28 @@ void install(app::Registry& registry) {
     });
 
     registry.addCommand(
-        {"tapcard", "tapcard ID", {app::Arg::Count}, [](app::Driver&, const app::ScriptLine& line) {
-             const long long* id = std::get_if<long long>(&line.args.at(0));
+        {"tapcard", "tapcard ID", {app::Arg::Index}, [](app::Driver&, const app::ScriptLine& line) {
+             // Arg::Index keeps the id within an int.
+             const int id = static_cast<int>(line.integer(0));
+             const std::string card = "card " + std::to_string(id);
              LoadData* controller = LoadData::Instance;
-             if (!id || !controller) throw app::CommandError("there is no board");
-             const auto it = controller->cardViews.find(static_cast<int>(*id));
-             if (it == controller->cardViews.end())
-                 throw app::CommandError("card " + std::to_string(*id) + " has no view");
+             if (!controller) throw app::CommandError("there is no board");
+             const std::vector<CardData>& cards = controller->gameModel.gameBroad.listCard;
+             if (std::none_of(cards.begin(), cards.end(),
+                              [id](const CardData& c) { return c.uniqueId == id; }))
+                 throw app::CommandError(cards.empty()
+                                             ? "the board has no cards"
+                                             : "there is no " + card + ": the board's cards are 0 to " +
+                                                   std::to_string(cards.size() - 1));
+             const auto it = controller->cardViews.find(id);
+             if (it == controller->cardViews.end()) throw app::CommandError(card + " has no view");
              CardView* view = it->second;
              if (!view->node()->activeInHierarchy() || view->node()->worldScale().x <= 0)
-                 throw app::CommandError("card " + std::to_string(*id) + " is not drawn");
+                 throw app::CommandError(card + " is not drawn");
              // A body that is hidden, has no tap area or that no camera draws cannot be touched.
              if (eng::Engine::current().input->tapSprite(*view->baseView).target ==
                  eng::TapResult::Target::Nothing)
-                 throw app::CommandError("card " + std::to_string(*id) + " is not drawn");
+                 throw app::CommandError(card + " is not drawn");
          }});
 
     registry.addDumpMember("screen", [](app::Driver&) {

@@ -15,9 +15,9 @@ namespace {
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 Surface loadPng(const std::filesystem::path& file) {
-    SDL_Surface* raw = IMG_Load(file.string().c_str());
+    const Surface raw{IMG_Load(file.string().c_str()), SDL_FreeSurface};
     if (!raw) return {nullptr, SDL_FreeSurface};
-    return {SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface};
+    return {SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface};
 }
 
 SDL_Color pixel(const SDL_Surface& s, int x, int y) {

@@ -184,6 +184,28 @@ TEST(Driver, TheProgramStopsABadScriptWithExitCodeOne) {
          false},
         {"wait 1\ndump /proc/no/such/state.json\n",
          "bad.script:2: dump: cannot write /proc/no/such/state.json", true},
+        // Numbers no command can carry out are refused before start-up, whatever the game's state.
+        {"wait 1e308\n",
+         "bad.script:1: wait: 1e+308 s is more than one day of game time (86400 s) in one line (usage: wait "
+         "SECONDS)",
+         false},
+        {"frames 1\nwait 2e17\n",
+         "bad.script:2: wait: 2e+17 s is more than one day of game time (86400 s) in one line (usage: wait "
+         "SECONDS)",
+         false},
+        {"tapcard 4294967296\n",
+         "bad.script:1: tapcard: '4294967296' is not a whole number from 0 to 2147483647 (usage: tapcard ID)",
+         false},
+        {"advanceclock -1e308\n",
+         "bad.script:1: advanceclock: -1e+308 s would take any clock out of the years 0000 to 9999 (usage: "
+         "advanceclock SECONDS)",
+         false},
+        // A write that fails is no success, even when the file opened.
+        {"wait 1\nscreenshot /dev/full\nquit\n", "bad.script:2: screenshot: cannot write /dev/full", true},
+        {"wait 1\ndump /dev/full\nquit\n", "bad.script:2: dump: cannot write /dev/full", true},
+        // A byte-order mark before the first line is no part of its command.
+        {"\xEF\xBB\xBFwait 1\nwait x\n", "bad.script:2: wait: 'x' is not a number >= 0 (usage: wait SECONDS)",
+         false},
     };
     for (const auto& c : cases) {
         test::TempDir dir;

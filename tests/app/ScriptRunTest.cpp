@@ -70,17 +70,28 @@ TEST_P(CommandErrors, StopTheRunAtTheirLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandErrors,
-    testing::Values(FailingLine{"wait 1\nclick Canvas/Nope", 2, "click: no node at Canvas/Nope"},
-                    FailingLine{"click Canvas/Hidden", 1, "click: Canvas/Hidden is hidden"},
-                    FailingLine{"\n\nclick Canvas/Plain", 3, "click: Canvas/Plain is not a control"},
-                    FailingLine{"slider Canvas/Go 0.5", 1, "slider: Canvas/Go is not a slider"},
-                    FailingLine{"toggle Canvas/Volume on", 1, "toggle: Canvas/Volume is not a toggle"},
-                    FailingLine{"text Canvas/Nope hello", 1, "text: no node at Canvas/Nope"},
-                    FailingLine{"dropdown Canvas/Language 3", 1,
-                                "dropdown: Canvas/Language has 3 options; there is no option 3"},
-                    FailingLine{"tap 1080 10", 1, "tap: the point 1080 10 is outside the 1080x1920 canvas"},
-                    FailingLine{"frames 2\ntap 10 -1", 2,
-                                "tap: the point 10 -1 is outside the 1080x1920 canvas"}));
+    testing::Values(
+        FailingLine{"wait 1\nclick Canvas/Nope", 2, "click: no node at Canvas/Nope"},
+        FailingLine{"click Canvas/Hidden", 1, "click: Canvas/Hidden is hidden"},
+        FailingLine{"\n\nclick Canvas/Plain", 3, "click: Canvas/Plain is not a control"},
+        FailingLine{"slider Canvas/Go 0.5", 1, "slider: Canvas/Go is not a slider"},
+        FailingLine{"toggle Canvas/Volume on", 1, "toggle: Canvas/Volume is not a toggle"},
+        FailingLine{"text Canvas/Nope hello", 1, "text: no node at Canvas/Nope"},
+        FailingLine{"dropdown Canvas/Language 3", 1,
+                    "dropdown: Canvas/Language has 3 options; there is no option 3"},
+        FailingLine{"tap 1080 10", 1, "tap: the point 1080 10 is outside the 1080x1920 canvas"},
+        FailingLine{"frames 2\ntap 10 1920", 2, "tap: the point 10 1920 is outside the 1080x1920 canvas"},
+        FailingLine{"slider Canvas/Volume 1.5", 1,
+                    "slider: Canvas/Volume goes from 0 to 1; there is no value 1.5"},
+        FailingLine{"slider Canvas/Volume -0.25", 1,
+                    "slider: Canvas/Volume goes from 0 to 1; there is no value -0.25"},
+        // The clock stays within the dates setclock can write.
+        FailingLine{"setclock 9999-12-31T23:00:00\nadvanceclock 3600", 2,
+                    "advanceclock: the clock reads 9999-12-31T23:00:00; 3600 s would take it out of "
+                    "the years 0000 to 9999"},
+        FailingLine{"setclock 0000-01-01\nadvanceclock 1\nadvanceclock -1.5", 3,
+                    "advanceclock: the clock reads 0000-01-01T00:00:01; -1.5 s would take it out of "
+                    "the years 0000 to 9999"}));
 
 TEST(ScriptRun, UnknownKeysAreRefusedWhenTheScriptIsRead) {
     Panel panel;

@@ -1,4 +1,5 @@
-// tapcard against the shipped first level: a card whose body cannot be touched stops the run.
+// tapcard against the shipped first level: a card that is not on the board, or whose body cannot be
+// touched, stops the run.
 #include <gtest/gtest.h>
 
 #include "board/CardView.h"
@@ -22,6 +23,26 @@ TEST(TapCard, ACardWhoseBodyIsNotDrawnStopsTheRunAtItsLine) {
         EXPECT_EQ(e.line(), 2);
         EXPECT_EQ(std::string(e.what()), "2: tapcard: card " + std::to_string(id) + " is not drawn");
     }
+}
+
+// The board's ids run from 0; one past the last is no card, and nothing is tapped.
+TEST(TapCard, AnIdPastTheBoardsCardsStopsTheRunAndTapsNothing) {
+    test::Harness h({"--level", "1"});
+    h.wait(5.1);
+    ASSERT_NE(LoadData::Instance, nullptr);
+    const auto count = LoadData::Instance->gameModel.gameBroad.listCard.size();
+    ASSERT_GT(count, 0u);
+    const auto frame = h.engine().clock.frame();
+    try {
+        h.run("tapcard " + std::to_string(count));
+        FAIL() << "a card past the end was tapped";
+    } catch (const app::ScriptError& e) {
+        EXPECT_EQ(std::string(e.what()), "1: tapcard: there is no card " + std::to_string(count) +
+                                             ": the board's cards are 0 to " + std::to_string(count - 1));
+    }
+    EXPECT_EQ(h.engine().clock.frame(), frame);
+    EXPECT_TRUE(LoadData::Instance->collectionTank.listSeleted.empty());
+    h.run("tapcard " + std::to_string(count - 1));  // the last card is a card: the line runs
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+#include "platform/storage/FileWrite.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace eng {
+
+std::string writeFile(const std::filesystem::path& file, std::string_view bytes) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) return std::strerror(errno);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    const int writeError = errno;
+    // Closing flushes the buffer: on a full disk the failure often shows only here.
+    const bool closed = std::fclose(out) == 0;
+    if (!written) return std::strerror(writeError);
+    if (!closed) return std::strerror(errno);
+    return {};
+}
+
+}  // namespace eng

@@ -1,0 +1,12 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// Writes `bytes` as the whole of `file`, made anew. Answers why it failed (the system's reason: no such
+// folder, no space left, ...), or an empty text when every byte reached the file and it closed cleanly.
+std::string writeFile(const std::filesystem::path& file, std::string_view bytes);
+
+}  // namespace eng
