@@ -20,6 +20,7 @@
 #include "platform/storage/FileWrite.h"
 #include "platform/storage/Prefs.h"
 #include "platform/tween/Tween.h"
+#include "profile/PlayerNotices.h"
 
 namespace app {
 
@@ -70,20 +71,27 @@ Driver::Driver(Options options, const Registry& registry)
 
     if (options_.seed) engine_.seed(*options_.seed);
 
-    try {
-        engine_.prefs = eng::Prefs::openFile(options_.dataDir / "prefs.sqlite", &log);
-    } catch (const eng::StorageError& e) {
-        throw StartError(std::string("cannot open the preference store: ") + e.what());
-    }
+    // The culture first: its clock stamps the name of a damaged store set aside.
+    engine_.culture = std::make_shared<eng::Culture>([this] { return engine_.clock.unscaledTime(); });
+    if (options_.language) engine_.culture->setLanguage(*options_.language);
+    if (options_.clock) engine_.culture->setClock(*options_.clock);
+
+    // The store always opens: a damaged one is set aside (and the player told once the home page is up),
+    // one that cannot be written is read as it is or replaced by one in memory.
+    PlayerNotices::Clear();
+    eng::Prefs::Recovery recovery;
+    recovery.now = [this] { return engine_.culture->now(); };
+    recovery.onSetAside = [](const fs::path&) {
+        PlayerNotices::Post(
+            "G_StoreDamaged",
+            "Your save file was damaged. It has been set aside and the game starts with a new one.");
+    };
+    engine_.prefs = eng::Prefs::openFile(options_.dataDir / "prefs.sqlite", &log, std::move(recovery));
     for (const auto& p : options_.prefs) writePref(*engine_.prefs, p);
 
     if (!fs::is_directory(options_.assets, ec))
         log.warning("no assets folder at " + options_.assets.string());
     engine_.assets = std::make_shared<eng::AssetStore>(options_.assets, &log);
-
-    engine_.culture = std::make_shared<eng::Culture>([this] { return engine_.clock.unscaledTime(); });
-    if (options_.language) engine_.culture->setLanguage(*options_.language);
-    if (options_.clock) engine_.culture->setClock(*options_.clock);
 
     if (options_.headless) {
         // Nothing is drawn frame by frame: a screenshot draws the frame it shows.

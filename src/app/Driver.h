@@ -15,7 +15,7 @@
 
 namespace app {
 
-// The game could not start: the data folder or the preference store cannot be used.
+// The game could not start: the data folder cannot be used.
 class StartError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

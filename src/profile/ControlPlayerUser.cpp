@@ -6,6 +6,7 @@
 #include "platform/scene/Instance.h"
 #include "platform/scene/Node.h"
 #include "platform/storage/Prefs.h"
+#include "profile/PlayerNotices.h"
 #include "shell/AudioManager.h"
 #include "shell/GameEvent.h"
 
@@ -75,10 +76,23 @@ void ControlPlayerUser::KeepUnreadable(eng::Prefs& prefs, const std::string& tex
 
 void ControlPlayerUser::SaveData() {
     const std::string json = eng::writeJson(player);
-    if (eng::Prefs* prefs = eng::Engine::current().prefs.get())
-        prefs->setString(kDataKey, json);
-    else
-        log().error("ControlPlayerUser: no preference store, the profile is not saved");
+    eng::Prefs* prefs = eng::Engine::current().prefs.get();
+    if (!prefs) log().error("ControlPlayerUser: no preference store, the profile is not saved");
+    // The profile stays in memory whatever happens, and each save writes the whole of it: a save that
+    // succeeds after failed ones loses nothing of what was played meanwhile.
+    const bool saved = prefs && prefs->setString(kDataKey, json);
+    if (saved && saveFailing_) log().info("ControlPlayerUser: the profile is saved again");
+    if (!saved && !saveFailing_)
+        log().error("ControlPlayerUser: the profile could not be saved; trying again at the next save");
+    // The player hears of it once a run: a device short of space may fail and succeed by turns, and one
+    // message tells what to do.
+    if (!saved && !toldSaveFailed_) {
+        toldSaveFailed_ = true;
+        PlayerNotices::Post(
+            "G_SaveFailed",
+            "Your progress could not be saved. Free some space on the device; the game will try again.");
+    }
+    saveFailing_ = !saved;
     if (cloudSave) cloudSave(json);
 }
 

@@ -23,7 +23,8 @@ public:
 
     // Loads the profile from the store; on a first start writes the defaults at once.
     void InitPlayer();
-    // One store write of the whole profile, then the same text to the cloud save.
+    // One store write of the whole profile, then the same text to the cloud save. A write that fails is
+    // made again, whole, at the next save; the first failure of a run tells the player.
     void SaveData();
     // Merges a cloud copy and tells every screen; a failure in the unlock lists is logged and stops there.
     void UpdatePlayer(const PlayerUser& p);
@@ -50,4 +51,7 @@ private:
     // The stored profile text; a value stored as a number comes back as its JSON text. None when absent.
     static std::optional<std::string> StoredText(eng::Prefs& prefs);
     void KeepUnreadable(eng::Prefs& prefs, const std::string& text, const std::string& why);
+
+    bool saveFailing_ = false;     // the last save failed
+    bool toldSaveFailed_ = false;  // the player was told this run
 };

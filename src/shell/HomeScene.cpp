@@ -290,7 +290,7 @@ eng::Node* LooseBanner(eng::Node& canvas) {
 eng::Node* MessageBox(eng::Node& canvas) {
     eng::Node* panel = Panel(canvas, "MessageInfor", {820, 520});
     eng::Node& body = *panel->find("Body");
-    Text(body, "txtContent", Layout::stretch(60, 60, 60, 200), "", 56, kDeep, true);
+    Text(body, "txtContent", Layout::stretch(60, 60, 60, 200), "", UICanvas::kMessageFontSize, kDeep, true);
     PillButton(body, "btnYes", Layout::at({0.5f, 1}, {320, 140}, {0, -50}), "", "OK", true,
                [] { UICanvas::Instance->OnMessageYesClick(); });
     return panel;

@@ -12,6 +12,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
+#include "profile/PlayerNotices.h"
 #include "services/Analytics.h"
 #include "services/AppLovinAdsManager.h"
 #include "shell/AudioManager.h"
@@ -32,6 +33,18 @@ void SetText(eng::Node* panel, const char* path, const std::string& text) {
         if (auto* label = n->get<eng::Label>()) label->text = text;
 }
 
+// Steps the font down from `size` until the wrapped text fits the label's rectangle, to no less than
+// three fifths of it: a long message, or a long language, stays in its box.
+void FitText(eng::Node* panel, const char* path, float size) {
+    eng::Node* n = panel ? panel->find(path) : nullptr;
+    auto* label = n ? n->get<eng::Label>() : nullptr;
+    auto* place = n ? n->get<eng::RectTransform>() : nullptr;
+    if (!label || !place) return;
+    const eng::Rect box = place->rect();
+    label->fontSize = size;
+    while (label->fontSize - 2 >= size * 0.6f && label->preferredSize(box.w).y > box.h) label->fontSize -= 2;
+}
+
 std::string MapLabel(int level) {
     return "Map" + std::to_string(level);
 }
@@ -43,6 +56,7 @@ void UICanvas::awake() {
 }
 
 void UICanvas::onDestroy() {
+    if (Instance == this) PlayerNotices::SetPresenter({});
     eng::releaseInstance(Instance, this);
 }
 
@@ -60,6 +74,13 @@ void UICanvas::start() {
         pendingLevel = 0;
         OnPlayClick();
     }
+    // The player's notices, those of start-up first, one message at a time.
+    PlayerNotices::SetPresenter([this](const PlayerNotices::Notice& notice) {
+        eng::Node* box = messageInfor.get();
+        if (!box || box->activeInHierarchy()) return false;
+        ShowMessage(MultiLang::GetString(notice.key, notice.englishText), {});
+        return true;
+    });
 }
 
 void UICanvas::RefreshHome() {
@@ -166,6 +187,7 @@ void UICanvas::ShowGameLoose(std::function<void()>, std::function<void()>, std::
 void UICanvas::ShowMessage(const std::string& mess, std::function<void()> _OnYes) {
     onYes_ = std::move(_OnYes);
     SetText(messageInfor.get(), "Body/txtContent", mess);
+    FitText(messageInfor.get(), "Body/txtContent", kMessageFontSize);
     OpenPanel(messageInfor.get(), "MessageInfor");
 }
 
@@ -204,6 +226,7 @@ void UICanvas::OnMessageYesClick() {
     Click();
     ClosePanel(messageInfor.get());
     if (onYes_) onYes_();
+    PlayerNotices::ShowNext();
 }
 
 void UICanvas::ShowTutorial() {

@@ -10,6 +10,8 @@
 // The main canvas: the home page and the play screen are its two states; it opens the panels on behalf of
 // the game. Until the level-end, tutorial and message panels of their own exist, it shows plain stand-ins
 // under their names: a result banner "GameWin", a banner "GameLoose", a message box "MessageInfor".
+// Once it has started it shows the player's notices (profile/PlayerNotices) in the message box, one at a
+// time: those posted during start-up first, later ones as they come.
 class UICanvas : public eng::Behaviour {
 public:
     inline static UICanvas* Instance = nullptr;
@@ -34,7 +36,9 @@ public:
     void ShowGameWin(const ResultPlaying& r);
     void ShowGameLoose(std::function<void()> onReviveClick, std::function<void()> onReviveMoney,
                        std::function<void()> onReplay, int numberWatchAds);
+    // The text's font steps down from kMessageFontSize as far as it must to fit the box.
     void ShowMessage(const std::string& mess, std::function<void()> _OnYes);
+    static constexpr float kMessageFontSize = 56;
     void ShowLoading(bool isActive);
     // The visible panels by name, in the order they were shown.
     std::vector<std::string> VisiblePanels() const;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <limits>
 
 #include "support/TempDir.h"
@@ -118,17 +117,6 @@ TEST(Prefs, EntriesListEveryKeyInKeyOrderWithItsTypedValue) {
     // A float that happens to be whole stays a float.
     EXPECT_EQ(all[2].key, "c");
     EXPECT_EQ(all[2].value, Prefs::Value(2.0));
-}
-
-TEST(Prefs, AStoreThatCannotBeOpenedIsAStorageError) {
-    TempDir dir;
-    {
-        std::ofstream junk(dir / "junk.db");
-        junk << std::string(4096, 'x');
-    }
-    EXPECT_THROW(Prefs::openFile(dir / "junk.db"), eng::StorageError);
-    EXPECT_THROW(Prefs::openFile(dir.path()), eng::StorageError);
-    EXPECT_THROW(Prefs::openFile(dir / "missing-folder" / "prefs.db"), eng::StorageError);
 }
 
 TEST(Prefs, InMemoryStoresAreSeparate) {
