@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fstream>
+
 #include "localisation/MultiLang.h"
 #include "platform/render/Canvas.h"
 #include "platform/scene/Node.h"
+#include "platform/storage/Prefs.h"
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
 #include "shell/UICanvas.h"
@@ -76,6 +79,43 @@ TEST_F(StoreNotice, AStartOnAGarbageStoreReachesHomeTellsThePlayerAndKeepsTheFil
         EXPECT_EQ(h->dump()["panels"], Json::array()) << "the new store is sound: nothing to tell";
         EXPECT_EQ(setAside().size(), 1u);
     }
+}
+
+// Damage that shows in the middle of a run (another program wrote over the file): the store moves to a new
+// file at once, the player is told, and the next save writes the profile kept in memory.
+TEST_F(StoreNotice, DamageFoundDuringARunMovesToANewStoreAndTheNextSaveKeepsTheProgress) {
+    {
+        // Long values, so that the page cache cannot hold the store and its pages are read again.
+        auto prefs = eng::Prefs::openFile(data / "prefs.sqlite");
+        for (int i = 0; i < 60; ++i)
+            prefs->setString("Padding" + std::to_string(i), std::string(100'000, 'p'));
+    }
+    auto h = start();
+    h->wait(5.1);
+    ASSERT_EQ(h->dump()["panels"], Json::array());
+    ControlPlayerUser::Instance->AddCoin(75);
+    const int coins = ControlPlayerUser::Instance->player.coint;
+    const auto size = fs::file_size(data / "prefs.sqlite");
+    {
+        std::fstream f(data / "prefs.sqlite", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(size / 3));
+        f << std::string(size / 3, 'x');
+    }
+    const std::string damaged = test::readFile(data / "prefs.sqlite");
+
+    h->dump();  // lists every key, and meets the damage
+    EXPECT_EQ(h->dump()["panels"], Json::array({"MessageInfor"}));
+    EXPECT_EQ(message(*h), kStoreDamaged);
+    // Stamped with the game's local time five seconds in, its journal files beside it.
+    const std::string kept = "prefs.sqlite.damaged-20240101-090005";
+    EXPECT_EQ(setAside(), (std::vector<std::string>{kept, kept + "-shm", kept + "-wal"}));
+    EXPECT_EQ(test::readFile(data / kept), damaged);
+
+    h->driver().background();
+    h->restart();
+    h->wait(5.1);
+    EXPECT_EQ(ControlPlayerUser::Instance->player.coint, coins);
+    EXPECT_EQ(h->dump()["panels"], Json::array());
 }
 
 // Saves fail (a full disk) in the middle of a run: the player is told at the first failure, once, play goes
