@@ -16,7 +16,9 @@ struct StoredProfile : testing::Test {
         assets.map(600, FlatMap(600, 3));
         stored = std::make_unique<Profile>(profile);
         auto h = Start(std::vector<std::string>{"--assets", assets.path()} + stored->args());
-        h->run("click UICanvas/Home/btnPlay\nwait 1");
+        // The player is told that the profile was repaired, and closes the message before playing.
+        EXPECT_EQ(h->dump()["panels"], Json::array({"MessageInfor"}));
+        h->run("click UICanvas/MessageInfor/Body/btnYes\nwait 0.5\nclick UICanvas/Home/btnPlay\nwait 1");
         return h;
     }
     static void Win(test::Harness& h) { h.run("tapcard 0\ntapcard 1\ntapcard 2\nwait 0.6"); }
