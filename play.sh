@@ -2,7 +2,8 @@
 # Sets everything up, builds, and starts the game. Without a display it runs the headless demonstration.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
-"$root/scripts/setup.sh" release
+# Only what playing needs: the game itself (the tests and benchmarks are built by test.sh).
+"$root/scripts/setup.sh" release larkspire
 bin="$root/build/release/larkspire"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   status=0

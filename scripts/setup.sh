@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs from the distribution, when it is missing, then configures and builds
-# the given preset (default: release). Sourced by play.sh, test.sh and .ci/run.
+# the given preset (default: release): the targets named after it, or everything. Run by play.sh (the game
+# alone), test.sh and .ci/run.
 set -euo pipefail
 
 PACKAGES=(
@@ -8,6 +9,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   fonts-noto-color-emoji fonts-dejavu-core
 )
 
@@ -29,4 +31,9 @@ if [ ! -f "build/$preset/build.ninja" ]; then
   cmake --preset "$preset" >/dev/null
 fi
 jobs="$(nproc 2>/dev/null || echo 2)"
-cmake --build --preset "$preset" -j "$jobs"
+targets=("${@:2}")
+if [ ${#targets[@]} -gt 0 ]; then
+  cmake --build --preset "$preset" -j "$jobs" --target "${targets[@]}"
+else
+  cmake --build --preset "$preset" -j "$jobs"
+fi
