@@ -47,17 +47,27 @@ struct TankLayout {
 };
 ENG_JSON_RECORD(TankLayout, slots, slotSize, trayCentre, traySize)
 
+// The extent of the board grid in grid units, from grid (0, 0); a card covers 2 x 2 units from its x and y,
+// so a map fits when every x is at most columns - 2 and every y at most rows - 2. None without the member.
+struct GridSize {
+    int columns = 0;
+    int rows = 0;
+};
+ENG_JSON_RECORD(GridSize, columns, rows)
+
 // The board layout constants (layout/GameViewAsset): grid units per world unit, the world position of grid
-// (0, 0) of each layer (their count bounds the layers a map may use), the card template and the tank.
+// (0, 0) of each layer (their count bounds the layers a map may use), the grid a map must fit, the card
+// template and the tank.
 struct GameViewAsset {
     static constexpr const char* kPath = "layout/GameViewAsset";
 
     CardViewTemplate cardView;
     Float2 offset{3.3333f, 3.3333f};
     std::vector<Float2> layerOffset;
+    GridSize grid;
     TankLayout tank;
 
     // Reads the authored record; nullopt (with a log line) when it is missing or unreadable.
     static std::optional<GameViewAsset> Load();
 };
-ENG_JSON_RECORD(GameViewAsset, cardView, offset, layerOffset, tank)
+ENG_JSON_RECORD(GameViewAsset, cardView, offset, layerOffset, grid, tank)

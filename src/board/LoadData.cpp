@@ -161,8 +161,8 @@ bool LoadData::BuildGame(const std::string& mapText, int level) {
         Log().error(name + ": map rejected, it cannot be read: " + e.what());
         return false;
     }
-    const std::vector<rules::MapFault> faults =
-        rules::ValidateMap(map, static_cast<int>(asset.layerOffset.size()));
+    const std::vector<rules::MapFault> faults = rules::ValidateMap(
+        map, static_cast<int>(asset.layerOffset.size()), {asset.grid.columns, asset.grid.rows});
     if (!faults.empty()) {
         std::string reasons;
         for (const rules::MapFault& f : faults) {

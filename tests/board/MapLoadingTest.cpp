@@ -27,7 +27,7 @@ TEST(MapLoading, AMissingLevelPlaysLevelOnesBoardAndStillShowsItsOwnNumber) {
 TEST(MapLoading, AnInvalidMapIsRejectedWithItsFaultAndLevelOneIsPlayed) {
     struct Case {
         const char* fault;
-        MapData map;
+        std::string text;
         std::vector<std::string> lines;  // each logged
     };
     MapData group = FlatMap(3, 6);
@@ -37,20 +37,54 @@ TEST(MapLoading, AnInvalidMapIsRejectedWithItsFaultAndLevelOneIsPlayed) {
     range.Positions[5].z = 8;  // the layout has eight layer offsets
     MapData gap = FlatMap(3, 6);
     for (int i = 3; i < 6; ++i) gap.Positions[i].z = 2;
+    MapData far = FlatMap(3, 6);
+    far.Positions[4].x = 2000000000;  // drawn billions of pixels away
+    MapData negative = FlatMap(3, 6);
+    negative.Positions[2].y = -2;
+    MapData edge = FlatMap(3, 6);
+    edge.Positions[1].x = 127;  // the layout's grid is 128 units wide, a card two
+    const std::string six = rules::WriteMapData(FlatMap(3, 6));
+    const auto replaced = [&six](const std::string& from, const std::string& to) {
+        std::string text = six;
+        return text.replace(text.find(from), from.size(), to);
+    };
     const Case cases[] = {
-        {"a group", group, {"level 3: map rejected: dealing group 1 holds 4 cards, not a multiple of 3"}},
+        {"a group",
+         rules::WriteMapData(group),
+         {"level 3: map rejected: dealing group 1 holds 4 cards, not a multiple of 3"}},
         {"the count",
-         count,
+         rules::WriteMapData(count),
          {"số tile phải chia hết cho 3 4 map 3",
           "level 3: map rejected: số tile phải chia hết cho 3 4 map 3"}},
-        {"a layer", range, {"level 3: map rejected: card 5 lies on layer 8, outside 0..7"}},
-        {"a gap", gap, {"level 3: map rejected: layer 1 has no card under layer 2"}},
+        {"a layer",
+         rules::WriteMapData(range),
+         {"level 3: map rejected: card 5 lies on layer 8, outside 0..7"}},
+        {"a gap", rules::WriteMapData(gap), {"level 3: map rejected: layer 1 has no card under layer 2"}},
+        {"a number beyond a double",
+         replaced(R"("x":2,)", R"("x":1e400,)"),
+         {"level 3: map rejected, it cannot be read: Positions[1].x: expected an integer, got number"}},
+        {"an integer beyond an int",
+         replaced(R"("WinRate":90)", R"("WinRate":-9223372036854775808)"),
+         {"level 3: map rejected, it cannot be read: WinRate: integer out of range"}},
+        {"coordinates in the billions",
+         rules::WriteMapData(far),
+         {"level 3: map rejected: card 4 at (2000000000, 0) lies outside the grid of 128 x 128 units"}},
+        {"a negative row",
+         rules::WriteMapData(negative),
+         {"level 3: map rejected: card 2 at (4, -2) lies outside the grid of 128 x 128 units"}},
+        {"past the last column",
+         rules::WriteMapData(edge),
+         {"level 3: map rejected: card 1 at (127, 0) lies outside the grid of 128 x 128 units"}},
+        {"too many cards",
+         rules::WriteMapData(FlatMap(3, 30000)),
+         {"level 3: map rejected, it cannot be read: Positions: 30000 cards, more than the 1200 a map may "
+          "hold"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         Assets assets;
         assets.map(1, FlatMap(1, 27));
-        assets.map(3, c.map);
+        assets.text("mapdata/map_3.json", c.text);
         const Profile profile = Profile::At(3);
         auto h = Start(std::vector<std::string>{"--assets", assets.path(), "--level", "3"} + profile.args());
         for (const std::string& line : c.lines) EXPECT_TRUE(h->logged(line)) << line;
@@ -68,10 +102,15 @@ TEST(MapLoading, WhenLevelOneCannotBePlayedEitherThePlayerIsToldAndStaysHome) {
         bool write;
         std::string text;
     };
+    MapData wide = FlatMap(1, 27);
+    wide.Positions[0].x = 130;
     const Case cases[] = {
         {"missing", false, ""},
         {"not JSON", true, "{\"Positions\": ["},
         {"wrong size", true, rules::WriteMapData(FlatMap(1, 24))},
+        {"a number beyond a double", true, R"({"MapId": 1, "Positions": [{"x": 1e400}]})"},
+        {"outside the grid", true, rules::WriteMapData(wide)},
+        {"too many cards", true, rules::WriteMapData(FlatMap(1, 1203))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -66,7 +66,69 @@ INSTANTIATE_TEST_SUITE_P(
                     BadMap{R"({"Positions": [{}, {}, {"x": 0, "z": "top"}]})", "Positions[2].z"},
                     BadMap{R"({"Positions": [{"view": [0]}]})", "Positions[0].view"},
                     BadMap{R"({"ViewUnlockPercents": [100, false]})", "ViewUnlockPercents[1]"},
-                    BadMap{R"({"ViewUnlockPercents": 100})", "ViewUnlockPercents"}));
+                    BadMap{R"({"ViewUnlockPercents": 100})", "ViewUnlockPercents"},
+                    // Numbers beyond a double, in any member, and integers beyond an int.
+                    BadMap{R"({"Positions": [{"x": 1e400, "y": 0}]})", "Positions[0].x"},
+                    BadMap{R"({"Positions": [{}, {"view": -1e999}]})", "Positions[1].view"},
+                    BadMap{R"({"WinRate": 1e400})", "WinRate"}, BadMap{R"({"dificult": -1e400})", "dificult"},
+                    BadMap{R"({"ViewUnlockPercents": [100, 1e400]})", "ViewUnlockPercents[1]"},
+                    BadMap{R"({"Positions": [{"y": 2147483648}]})", "Positions[0].y"},
+                    BadMap{R"({"Positions": [{"z": -2147483649}]})", "Positions[0].z"},
+                    BadMap{R"({"Positions": [{"x": 99999999999999999999999}]})", "Positions[0].x"}));
+
+TEST(MapData, ANumberBeyondADoubleInAMemberTheMapDoesNotUseIsIgnored) {
+    const MapData map =
+        ParseMapData(R"({"MapId": 6, "Extra": [1e400, -1e400], "Positions": [{"w": 1e999}]})");
+    EXPECT_EQ(map.MapId, 6);
+    EXPECT_EQ(map.Positions, std::vector<MapPosition>{MapPosition{}});
+}
+
+// n positions as the tools write them, after a leading member.
+std::string PositionsText(std::size_t n, const std::string& before = "") {
+    std::string text = "{" + before + "\"Positions\": [";
+    for (std::size_t i = 0; i < n; ++i) text += i ? ",{}" : "{}";
+    return text + "]}";
+}
+
+TEST(MapData, TheCardBoundIsCheckedBeforeAnyMemberIsRead) {
+    EXPECT_EQ(ParseMapData(PositionsText(rules::kMaxMapCards)).Positions.size(), 1200u);
+    struct Case {
+        std::string text;
+        const char* names;
+    };
+    const Case cases[] = {
+        {PositionsText(1201), "Positions: 1201 cards, more than the 1200 a map may hold"},
+        // A faulty member read before the positions is not what is reported.
+        {PositionsText(5000, R"("WinRate": "high", )"), "Positions: 5000 cards"},
+        // Too large for the reader: refused before anything is parsed.
+        {PositionsText(400000), "map text: text of 1200016 bytes, more than the 1048576 read"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseMapData(c.text);
+            ADD_FAILURE() << c.names;
+        } catch (const MapParseError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.names));
+        }
+    }
+}
+
+// The text bound (1 MiB) is what holds the other arrays: half a million percentages are read, a million are
+// more text than a map may be.
+TEST(MapData, OtherArraysAreBoundByTheTextSize) {
+    const auto percents = [](std::size_t n) {
+        std::string text = R"({"ViewUnlockPercents": [)";
+        for (std::size_t i = 0; i < n; ++i) text += i ? ",0" : "0";
+        return text + "]}";
+    };
+    EXPECT_EQ(ParseMapData(percents(500000)).ViewUnlockPercents.size(), 500000u);
+    try {
+        ParseMapData(percents(1000000));
+        ADD_FAILURE() << "a million percentages read";
+    } catch (const MapParseError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("text of 2000025 bytes, more than the 1048576 read"));
+    }
+}
 
 TEST(MapData, DeepNestingIsAnErrorNotAStackOverflow) {
     const std::string deep = "{\"Positions\": " + std::string(200000, '[') + std::string(200000, ']') + "}";

@@ -45,7 +45,7 @@ TEST(LevelAssets, EveryLevelIsAValidPhoneSizedBoard) {
         const MapData& map = Levels()[level - 1];
         SCOPED_TRACE("level " + std::to_string(level));
         EXPECT_EQ(map.MapId, level);
-        EXPECT_TRUE(rules::ValidateMap(map, content::kLayerCount).empty());
+        EXPECT_TRUE(rules::ValidateMap(map, content::kLayerCount, content::kGrid).empty());
         EXPECT_GE(map.Positions.size(), 27u);
         EXPECT_LE(map.Positions.size(), 180u);
         int minX = 1 << 20, minY = 1 << 20, maxX = -1, maxY = -1;

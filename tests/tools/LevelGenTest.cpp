@@ -65,7 +65,7 @@ TEST(LevelGen, CandidatesHoldThePlannedCardsInValidGroups) {
             const MapData map =
                 content::BuildCandidate(plan, content::MixSeed(content::kDefaultSeed, level, 0));
             SCOPED_TRACE("level " + std::to_string(level) + ", structure " + std::to_string(s));
-            EXPECT_TRUE(rules::ValidateMap(map, content::kLayerCount).empty());
+            EXPECT_TRUE(rules::ValidateMap(map, content::kLayerCount, content::kGrid).empty());
             EXPECT_EQ(map.MapId, level);
             EXPECT_GE(10 * map.Positions.size(), 9u * plan.cards);
             EXPECT_LE(static_cast<int>(map.Positions.size()), plan.cards);

@@ -17,7 +17,7 @@ TEST(MapFiles, MapsTheGameCannotPlayAreErrorsNamingTheFile) {
         const char* error;
     };
     const Case cases[] = {
-        {"not json", "map text is not JSON"},
+        {"not json", "map text: not JSON"},
         {R"({"MapId":4,"Positions":[{"x":0,"y":0,"z":0,"view":0}]})",
          "the map holds 1 cards, not a multiple of 3"},
         {R"({"MapId":4,"Positions":[{"x":0,"y":0,"z":8},{"x":2,"y":0,"z":0},{"x":4,"y":0,"z":0}]})",

@@ -31,7 +31,7 @@ TEST(MjImport, KdeLayoutKeepsPositionsAndClosesTheEmptyLayer) {
     EXPECT_TRUE(r.trimmed.empty());
     EXPECT_EQ(r.width, 10);
     EXPECT_EQ(r.height, 6);
-    EXPECT_TRUE(rules::ValidateMap(r.map, content::kLayerCount).empty());
+    EXPECT_TRUE(rules::ValidateMap(r.map, content::kLayerCount, content::kGrid).empty());
 }
 
 // Version 1.0: no header lines, 32 x 16 cells a layer.

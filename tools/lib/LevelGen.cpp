@@ -411,7 +411,7 @@ Generated GenerateLevel(int level, const GenOptions& options) {
         SetStructure(plan, plan.difficulty + step);
         MapData map =
             level == 1 ? TutorialMap() : BuildCandidate(plan, MixSeed(options.seed, level, attempt));
-        if (!rules::ValidateMap(map, kLayerCount).empty()) continue;
+        if (!rules::ValidateMap(map, kLayerCount, kGrid).empty()) continue;
         const rules::MapReport report = rules::AnalyseMap(map, options.analysis);
         const bool floor = MeetsFloor(report);
         const bool shape = level == 1 || (report.layers >= 2 && 10 * report.cards >= 9 * best.plan.cards);

@@ -21,7 +21,7 @@ MapData LoadMapFile(const std::string& path) {
     } catch (const rules::MapParseError& e) {
         throw ToolError(path + ": " + e.what());
     }
-    const std::vector<rules::MapFault> faults = rules::ValidateMap(map, kLayerCount);
+    const std::vector<rules::MapFault> faults = rules::ValidateMap(map, kLayerCount, kGrid);
     if (!faults.empty()) throw ToolError(path + ": " + FaultText(map, faults.front()));
     return map;
 }

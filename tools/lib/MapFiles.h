@@ -10,6 +10,8 @@ namespace content {
 
 // Layer offsets the board layout provides: every z stays below this.
 constexpr int kLayerCount = 8;
+// The grid of the board layout (its "grid"): every card of a map lies inside it.
+constexpr rules::GridExtent kGrid{128, 128};
 // The largest board, in grid units (7 cards across, 9 down), so cards stay readable on a phone.
 constexpr int kMaxWidth = 14;
 constexpr int kMaxHeight = 18;

@@ -57,6 +57,10 @@ ImportResult Finish(std::vector<MapPosition> tiles, int mapId, bool rotate) {
     if (rotate) std::swap(spanX, spanY);
     r.width = spanX + 2;
     r.height = spanY + 2;
+    if (r.width > kGrid.columns || r.height > kGrid.rows)
+        throw ToolError("the layout is " + std::to_string(r.width) + " x " + std::to_string(r.height) +
+                        " grid units, the board grid holds " + std::to_string(kGrid.columns) + " x " +
+                        std::to_string(kGrid.rows));
     std::sort(tiles.begin(), tiles.end(), Before);
 
     // Trim from the top layer, the tiles nearest the middle first: the outline keeps its symmetry.

@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
             }
             const content::ImportResult r =
                 kde ? content::ImportKde(text, id, rotate) : content::ImportGnome(text, mapName, id, rotate);
-            const std::vector<rules::MapFault> faults = rules::ValidateMap(r.map, content::kLayerCount);
+            const std::vector<rules::MapFault> faults =
+                rules::ValidateMap(r.map, content::kLayerCount, content::kGrid);
             if (!faults.empty()) throw content::ToolError(content::FaultText(r.map, faults.front()));
 
             std::fprintf(stderr, "%s: %zu cards on %d layers, %d x %d grid units", input.c_str(),

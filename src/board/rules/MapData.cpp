@@ -3,6 +3,8 @@
 #include <climits>
 #include <nlohmann/json.hpp>
 
+#include "base/JsonText.h"
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -65,6 +67,10 @@ void to_json(nlohmann::ordered_json& j, const MapData& map) {
 
 void from_json(const nlohmann::ordered_json& j, MapData& map) {
     if (!j.is_object()) Fail("map", std::string("expected an object, got ") + j.type_name());
+    // The card count first, before anything of its size is read.
+    const Json* positions = FindArray(j, "Positions");
+    if (positions && positions->size() > static_cast<std::size_t>(rules::kMaxMapCards))
+        Fail("Positions", rules::CardLimitText(positions->size()));
     MapData read;
     ReadIntMember(j, "WinRate", "", read.WinRate);
     ReadIntMember(j, "MapId", "", read.MapId);
@@ -74,7 +80,7 @@ void from_json(const nlohmann::ordered_json& j, MapData& map) {
             read.ViewUnlockPercents.push_back(
                 ReadInt((*percents)[i], "ViewUnlockPercents[" + std::to_string(i) + "]"));
     }
-    if (const Json* positions = FindArray(j, "Positions")) {
+    if (positions) {
         read.Positions.reserve(positions->size());
         for (std::size_t i = 0; i < positions->size(); ++i)
             read.Positions.push_back(ReadPosition((*positions)[i], "Positions[" + std::to_string(i) + "]"));
@@ -85,12 +91,17 @@ void from_json(const nlohmann::ordered_json& j, MapData& map) {
 
 namespace rules {
 
+std::string CardLimitText(std::size_t cards) {
+    return std::to_string(cards) + " cards, more than the " + std::to_string(kMaxMapCards) +
+           " a map may hold";
+}
+
 MapData ParseMapData(std::string_view text) {
     Json j;
     try {
-        j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw MapParseError(std::string("map text is not JSON: ") + e.what());
+        j = base::ParseJsonText(text, {kMaxMapTextBytes});
+    } catch (const base::JsonTextError& e) {
+        throw MapParseError(std::string("map text: ") + e.what());
     }
     MapData map;
     from_json(j, map);

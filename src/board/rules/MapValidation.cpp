@@ -1,6 +1,7 @@
 #include "board/rules/MapValidation.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "board/rules/GameModel.h"
 
@@ -18,22 +19,22 @@ std::string TileCountLogLine(int count, int mapId) {
     return "số tile phải chia hết cho 3 " + std::to_string(count) + " map " + std::to_string(mapId);
 }
 
-std::vector<MapFault> ValidateMap(const MapData& map, int layerCount) {
+std::vector<MapFault> ValidateMap(const MapData& map, int layerCount, const GridExtent& grid) {
     using Kind = MapFault::Kind;
+    if (map.Positions.size() > static_cast<std::size_t>(kMaxMapCards))
+        return {{Kind::TooManyCards, "the map holds " + CardLimitText(map.Positions.size())}};
     std::vector<MapFault> faults;
     const int count = static_cast<int>(map.Positions.size());
 
     if (count == 0) faults.push_back({Kind::NoCards, "the map holds no card"});
     if (count % 3 != 0) faults.push_back({Kind::CardCount, TileCountLogLine(count, map.MapId)});
 
-    std::vector<std::pair<int, int>> groups;  // view value, cards; in order of first appearance
+    std::vector<std::pair<int, int>> groups;       // view value, cards; in order of first appearance
+    std::unordered_map<int, std::size_t> groupOf;  // view value -> its place in groups
     for (const MapPosition& p : map.Positions) {
-        const auto it =
-            std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == p.view; });
-        if (it == groups.end())
-            groups.emplace_back(p.view, 1);
-        else
-            ++it->second;
+        const auto [it, added] = groupOf.try_emplace(p.view, groups.size());
+        if (added) groups.emplace_back(p.view, 0);
+        ++groups[it->second].second;
     }
     for (const auto& [view, cards] : groups)
         if (cards % 3 != 0)
@@ -52,6 +53,18 @@ std::vector<MapFault> ValidateMap(const MapData& map, int layerCount) {
         }
         used[z] = true;
         top = std::max(top, z);
+    }
+    // 64-bit sums: coordinates come from map files and may be anything.
+    const long long lastColumn = static_cast<long long>(grid.columns) - 2;
+    const long long lastRow = static_cast<long long>(grid.rows) - 2;
+    for (int i = 0; i < count; ++i) {
+        const MapPosition& p = map.Positions[i];
+        if (p.x < 0 || p.y < 0 || p.x > lastColumn || p.y > lastRow)
+            faults.push_back({Kind::GridRange, "card " + std::to_string(i) + " at (" + std::to_string(p.x) +
+                                                   ", " + std::to_string(p.y) +
+                                                   ") lies outside the grid of " +
+                                                   std::to_string(grid.columns) + " x " +
+                                                   std::to_string(grid.rows) + " units"});
     }
     for (int layer = 0; layer < top; ++layer)
         if (!used[layer])
