@@ -11,7 +11,7 @@ std::optional<GameViewAsset> GameViewAsset::Load() {
         return std::nullopt;
     }
     try {
-        return eng::readJson<GameViewAsset>(*text);
+        return eng::readJson<GameViewAsset>(*text, kPath, engine.log);
     } catch (const eng::JsonError& e) {
         engine.log.error(std::string("board layout unreadable: ") + kPath + ": " + e.what());
         return std::nullopt;
