@@ -1,7 +1,5 @@
 #include "shell/FirstScene.h"
 
-#include <cmath>
-
 #include "app/Registry.h"
 #include "board/ResourceHelper.h"
 #include "localisation/StringMultiLang.h"
@@ -9,6 +7,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Build.h"
+#include "platform/ui/SafeArea.h"
 #include "profile/ControlPlayerUser.h"
 #include "shell/AudioManager.h"
 #include "shell/GameFlowmanager.h"
@@ -38,22 +37,25 @@ void gradient(eng::Node& page) {
     }
 }
 
-// A few tiles scattered around the title, tilted, as on the board.
-void tiles(eng::Node& page) {
+// A few tiles scattered around the title, tilted, as on the board. Each keeps to a side of the safe area
+// and to its height from the middle, the same as the title and the texts: a wider screen moves the tiles
+// out towards the edges, a taller one adds sky above and below, and none comes over the title or a text.
+void tiles(eng::Node& safe) {
     struct Tile {
         const char* face;
-        Vec2 at;
+        float side;   // 0: the left edge, 1: the right edge
+        Vec2 offset;  // of the tile's middle, from that edge at the middle's height
         float angle;
     };
     const Tile tiles[] = {
-        {"🌸", {200, 380}, -12}, {"🍀", {880, 330}, 10},  {"🍒", {140, 820}, 8},
-        {"⭐", {930, 760}, -9},  {"🍋", {130, 1240}, 14}, {"🦋", {925, 1210}, -6},
+        {"🌸", 0, {190, -560}, -12}, {"🍀", 1, {-170, -620}, 10}, {"🍒", 0, {150, -80}, 8},
+        {"⭐", 1, {-150, -130}, -9}, {"🍋", 0, {160, 300}, 14},   {"🦋", 1, {-165, 250}, -6},
     };
     auto& engine = eng::Engine::current();
     int i = 0;
     for (const Tile& t : tiles) {
-        eng::Image* card =
-            eng::ui::image(page, "Tile" + std::to_string(i++), Layout::at({0, 0}, {150, 170}, t.at), kCream);
+        const Layout at{{t.side, 0.5f}, {t.side, 0.5f}, {0.5f, 0.5f}, {150, 170}, t.offset};
+        eng::Image* card = eng::ui::image(safe, "Tile" + std::to_string(i++), at, kCream);
         card->cornerRadius = 22;
         card->node()->setLocalRotation(t.angle);
         card->color.a = 0.92f;
@@ -66,8 +68,8 @@ void tiles(eng::Node& page) {
 }
 
 // A bar that fills over the five seconds of loading.
-void progress(eng::Node& page) {
-    eng::Image* track = eng::ui::image(page, "Progress", Layout::centred({640, 26}, {0, 470}),
+void progress(eng::Node& safe) {
+    eng::Image* track = eng::ui::image(safe, "Progress", Layout::centred({640, 26}, {0, 470}),
                                        Color::rgba255(255, 255, 255, 50));
     track->cornerRadius = 13;
     eng::Image* fill = eng::ui::image(*track->node(), "Fill", {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {}}, kGold);
@@ -82,22 +84,26 @@ void progress(eng::Node& page) {
         .target(fill->node(), fill->node()->watch());
 }
 
+// The sky fills the screen; everything on it is laid out in the safe area, around its middle, with the
+// tip along its bottom edge.
 eng::Node* loadingPage(eng::Node& scene) {
     eng::Canvas* canvas = eng::ui::canvas(scene, "LoadingCanvas", 100);
     eng::Node& page = *canvas->node();
     eng::ui::backdrop(page, "Background", kSkyTop);
     gradient(page);
-    tiles(page);
+    eng::Node& safe = *eng::ui::element(page, "Safe", Layout::stretch());
+    safe.add<eng::SafeArea>();
+    tiles(safe);
 
     eng::Label* title =
-        eng::ui::label(page, "Title", Layout::centred({1000, 200}, {0, -330}), "Larkspire", 150, kInk);
+        eng::ui::label(safe, "Title", Layout::centred({1000, 200}, {0, -330}), "Larkspire", 150, kInk);
     title->bold = true;
-    eng::ui::label(page, "Subtitle", Layout::centred({1000, 80}, {0, -190}), "✦  ✦  ✦", 48, kGold);
+    eng::ui::label(safe, "Subtitle", Layout::centred({1000, 80}, {0, -190}), "✦  ✦  ✦", 48, kGold);
 
-    page.add<ObLoading>(ObLoading::BuildSpinner(page, {0, 260}));
-    Localised(page, "txtLoading", Layout::centred({900, 80}, {0, 400}), "G_Loading", "Loading...", 52, kSoft);
-    progress(page);
-    Localised(page, "txtTip", {{0, 1}, {1, 1}, {0.5f, 1}, {-160, 200}, {0, -120}}, "G_LoadingTip",
+    page.add<ObLoading>(ObLoading::BuildSpinner(safe, {0, 260}));
+    Localised(safe, "txtLoading", Layout::centred({900, 80}, {0, 400}), "G_Loading", "Loading...", 52, kSoft);
+    progress(safe);
+    Localised(safe, "txtTip", {{0, 1}, {1, 1}, {0.5f, 1}, {-160, 200}, {0, -120}}, "G_LoadingTip",
               "Match three equal tiles to clear the board", 44, kSoft);
     return &page;
 }

@@ -84,7 +84,7 @@ TEST_F(StartUp, TheFirstStartTakesTheDeviceLanguageAndLaterStartsKeepIt) {
         EXPECT_EQ(current(), "Vietnamese");
         EXPECT_EQ(h->engine().prefs->getInt("SetupFirstTime", -1), 1);
         EXPECT_EQ(ControlPlayerUser::Instance->player.languageCode, "Vietnamese");
-        EXPECT_EQ(h->node("LoadingCanvas/txtLoading").get<eng::Label>()->text, "Đang tải...");
+        EXPECT_EQ(h->node("LoadingCanvas/Safe/txtLoading").get<eng::Label>()->text, "Đang tải...");
         h->driver().quit();
         EXPECT_EQ(stored(*h).languageCode, "Vietnamese");
     }
@@ -92,7 +92,7 @@ TEST_F(StartUp, TheFirstStartTakesTheDeviceLanguageAndLaterStartsKeepIt) {
         SCOPED_TRACE(device);
         auto h = start(with(device));
         EXPECT_EQ(current(), "Vietnamese");
-        EXPECT_EQ(h->node("LoadingCanvas/txtTip").get<eng::Label>()->text,
+        EXPECT_EQ(h->node("LoadingCanvas/Safe/txtTip").get<eng::Label>()->text,
                   "Ghép ba ô giống nhau để dọn sạch bàn chơi");
     }
 }
@@ -102,7 +102,7 @@ TEST_F(StartUp, ADeviceLanguageTheFileLacksFallsBackToTheFirstLanguage) {
     EXPECT_EQ(current(), "English");
     EXPECT_EQ(ControlPlayerUser::Instance->player.languageCode, "English");
     EXPECT_EQ(h->engine().prefs->getInt("SetupFirstTime", -1), 1);
-    EXPECT_EQ(h->node("LoadingCanvas/txtLoading").get<eng::Label>()->text, "Loading...");
+    EXPECT_EQ(h->node("LoadingCanvas/Safe/txtLoading").get<eng::Label>()->text, "Loading...");
 }
 
 TEST_F(StartUp, TheCalendarGuardsLogTheLanguageAndMakeOnlyTheirOwnCalendar) {
@@ -127,7 +127,7 @@ TEST_F(StartUp, TheCalendarGuardsLogTheLanguageAndMakeOnlyTheirOwnCalendar) {
 
 TEST_F(StartUp, TheSpinnerTurnsHalfATurnASecond) {
     auto h = start();
-    eng::Node& spinner = h->node("LoadingCanvas/objRotate");
+    eng::Node& spinner = h->node("LoadingCanvas/Safe/objRotate");
     h->wait(2.5);
     EXPECT_NEAR(spinner.localRotation(), 450, 3.5);  // within a frame of the turn
     h->wait(1);
