@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -44,22 +45,22 @@ void writeWav(const fs::path& file, double seconds) {
     out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
 }
 
-// Chooses SDL's audio driver while it lives.
-class AudioDriver {
+// Sets an environment variable while it lives (SDL chooses its audio driver and device from there).
+class ScopedEnv {
 public:
-    explicit AudioDriver(const char* name) {
-        const char* before = std::getenv("SDL_AUDIODRIVER");
-        if (before) saved_ = before;
-        setenv("SDL_AUDIODRIVER", name, 1);
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* before = std::getenv(name)) saved_ = before;
+        setenv(name, value, 1);
     }
-    ~AudioDriver() {
+    ~ScopedEnv() {
         if (saved_)
-            setenv("SDL_AUDIODRIVER", saved_->c_str(), 1);
+            setenv(name_, saved_->c_str(), 1);
         else
-            unsetenv("SDL_AUDIODRIVER");
+            unsetenv(name_);
     }
 
 private:
+    const char* name_;
     std::optional<std::string> saved_;
 };
 
@@ -246,7 +247,7 @@ TEST_F(AudioTest, SourcesAreFoundByNameAndDumpedInTheOrderMade) {
 }
 
 TEST_F(AudioTest, WithoutASoundDeviceTheHeadlessBackEndTakesOverWithOneLogLine) {
-    const AudioDriver driver("no-such-driver");
+    const ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     eng::Audio device(true, e.clock, e.log, [](std::string_view) { return std::nullopt; });
 
     EXPECT_TRUE(device.headless());
@@ -257,9 +258,31 @@ TEST_F(AudioTest, WithoutASoundDeviceTheHeadlessBackEndTakesOverWithOneLogLine) 
     EXPECT_EQ(s.state(), PlayState::Stopped);
 }
 
+// The drivers SDL tries write their own complaints to stderr (ALSA a line for a device it cannot open, eight
+// when there is no sound card): without a device the player reads one line, the log's.
+TEST_F(AudioTest, WithoutASoundDeviceStderrHoldsOneLine) {
+    const struct {
+        const char* driver;
+        const char* device;
+    } kCases[] = {{"alsa", "larkspire-no-such-device"}, {"no-such-driver", ""}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.driver);
+        const ScopedEnv driver("SDL_AUDIODRIVER", c.driver);
+        const ScopedEnv device("AUDIODEV", c.device);
+        eng::Log log;  // echoed to stderr, as the program's is
+        ::testing::internal::CaptureStderr();
+        const bool headless =
+            eng::Audio(true, e.clock, log, [](std::string_view) { return std::nullopt; }).headless();
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(headless);
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+        EXPECT_THAT(printed, ::testing::HasSubstr("audio: no sound device"));
+    }
+}
+
 // SDL's dummy driver takes the mixed sound and drops it: the mixer back end runs without a sound card.
 TEST_F(AudioTest, TheMixerBackEndPlaysTheSameStatesOnADevice) {
-    const AudioDriver driver("dummy");
+    const ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     eng::Audio device(true, e.clock, e.log, [](std::string_view path) {
         return std::optional<fs::path>(root() / (std::string(path) + ".wav"));
     });

@@ -28,7 +28,8 @@ public:
 
 // Plays nothing; measures WAV clips so that the sources know when a clip ends.
 std::unique_ptr<AudioBackend> makeHeadlessBackend();
-// The sound device through SDL_mixer; null with the reason in `error` when it cannot be opened.
+// The sound device through SDL_mixer; null with the reason in `error` when it cannot be opened. What the
+// sound drivers write to stderr while they are tried is dropped.
 std::unique_ptr<AudioBackend> openDeviceBackend(std::string& error);
 
 }  // namespace eng::detail
