@@ -26,7 +26,9 @@ constexpr Builtin kOptions[] = {
     {"--help", nullptr, "show this text and exit"},
     {"--headless", nullptr, "no window and no sound device; time advances in fixed frames of 1/60 s"},
     {"--script", "FILE", "run the commands of FILE (- for standard input); needs --headless"},
-    {"--data-dir", "DIR", "profile, preferences and log (default: $XDG_DATA_HOME/larkspire)"},
+    {"--data-dir", "DIR",
+     "profile, preferences and log (default: $XDG_DATA_HOME/larkspire if that is an absolute path, else "
+     "$HOME/.local/share/larkspire)"},
     {"--assets", "DIR", "the authored assets (default: the source tree's assets)"},
     {"--seed", "N", "seed the random sources (0 to 4294967295); unseeded otherwise"},
     {"--language", "NAME", "the device language, by English name or code (Vietnamese, vi)"},
