@@ -14,7 +14,6 @@
 #include "platform/scene/Node.h"
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
-#include "shell/GameEvent.h"
 #include "shell/UICanvas.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "profile/ControlPlayerUser.h"
 
 #include "board/ResourceHelper.h"
+#include "hub/GameEvent.h"
 #include "localisation/MultiLang.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/Instance.h"
@@ -8,7 +9,6 @@
 #include "platform/storage/Prefs.h"
 #include "profile/PlayerNotices.h"
 #include "shell/AudioManager.h"
-#include "shell/GameEvent.h"
 
 namespace {
 eng::Log& log() {

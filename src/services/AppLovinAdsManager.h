@@ -1,11 +1,11 @@
 #pragma once
 #include <functional>
 
-#include "shell/SceneSingleton.h"
+#include "platform/scene/Instance.h"
 
 // The game's gateway to the advertising service. Until the service is wired no advertisement is ever due
 // or ready: the calls do what an empty service would and write the log.
-class AppLovinAdsManager : public SceneSingleton<AppLovinAdsManager> {
+class AppLovinAdsManager : public eng::SceneSingleton<AppLovinAdsManager> {
 public:
     // Whether an interstitial may be shown now; never, until the service exists.
     bool enoughTimeDelay() const { return false; }

@@ -3,8 +3,8 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/Instance.h"
 #include "platform/ui/Controls.h"
-#include "shell/SceneSingleton.h"
 
 // A short glow that grows and fades where it was placed, then hides itself.
 class BurstFx : public eng::Behaviour {
@@ -22,7 +22,7 @@ private:
 
 // The small effects: the glow of a match (a pool of effects) and the ring of a tap on a card (one effect
 // that restarts where the last tap was).
-class ControlPartical : public SceneSingleton<ControlPartical> {
+class ControlPartical : public eng::SceneSingleton<ControlPartical> {
 public:
     static constexpr int kPoolSize = 6;
     static constexpr int kSortingOrder = 600;  // over every card on the board and in the tank

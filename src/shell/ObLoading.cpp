@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "hub/GameEvent.h"
 #include "platform/scene/Node.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Build.h"
-#include "shell/GameEvent.h"
 
 void ObLoading::start() {
     if (eng::Node* spinner = objRotate.get())

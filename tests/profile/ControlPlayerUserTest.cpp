@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "board/ResourceHelper.h"
+#include "hub/GameEvent.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/storage/Prefs.h"
 #include "profile/ControlPlayerUser.h"
-#include "shell/GameEvent.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "hub/GameEvent.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/Node.h"
-#include "shell/GameEvent.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The program's own start: the first scene, then Home on top of it.
 #include <gtest/gtest.h>
 
+#include "hub/GameEvent.h"
 #include "platform/scene/Node.h"
-#include "shell/GameEvent.h"
 #include "shell/UICanvas.h"
 #include "support/Harness.h"
 

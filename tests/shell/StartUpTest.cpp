@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "hub/GameEvent.h"
 #include "localisation/MultiLang.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/Prefs.h"
@@ -7,7 +8,6 @@
 #include "profile/ControlPlayerUser.h"
 #include "shell/AudioManager.h"
 #include "shell/FirstScene.h"
-#include "shell/GameEvent.h"
 #include "shell/ObLoading.h"
 #include "support/Harness.h"
 

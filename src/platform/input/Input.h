@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Callbacks.h"
 #include "platform/core/Math.h"
-#include "platform/ui/Callbacks.h"
 #include "platform/ui/Controls.h"
 
 union SDL_Event;

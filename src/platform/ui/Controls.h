@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Callbacks.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/ui/Callbacks.h"
 
 namespace eng {
 
