@@ -1,13 +1,64 @@
 #include "app/Install.h"
 
+#include <charconv>
+#include <string>
+
+#include "app/Driver.h"
+#include "app/GameCommands.h"
+#include "app/Registry.h"
+#include "board/LoadData.h"
+#include "board/rules/Levels.h"
+#include "profile/ControlPlayerUser.h"
 #include "shell/FirstScene.h"
 #include "shell/HomeScene.h"
+#include "shell/UICanvas.h"
 
 namespace app {
 
+namespace {
+
+// A level number of the command line: 1 to rules::kLevelCount, or 0 for anything else.
+int ParseLevel(const std::string& text) {
+    int level = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), level);
+    const bool whole = ec == std::errc() && end == text.data() + text.size();
+    return whole && level >= 1 && level <= rules::kLevelCount ? level : 0;
+}
+
+}  // namespace
+
 void install(Registry& registry) {
-    FirstScene::install(registry);
-    HomeScene::install(registry);
+    installFirstScene(registry);
+    installHomeScene(registry);
+}
+
+void installFirstScene(Registry& registry) {
+    registry.addScene(FirstScene::kName, FirstScene::build);
+    registry.startWith(FirstScene::kName);
+    const auto save = [] {
+        if (ControlPlayerUser::Instance) ControlPlayerUser::Instance->SaveData();
+    };
+    registry.onPause(save);
+    registry.onResume(save);
+    registry.onQuit(save);
+}
+
+void installHomeScene(Registry& registry) {
+    registry.addScene(HomeScene::kName, HomeScene::build);
+    const std::string levels = "1 to " + std::to_string(rules::kLevelCount);
+    registry.addOption({"--level", "N", "open level N on the play screen once start-up is over (" + levels + ")",
+                        [levels](const std::string& v) {
+                            return ParseLevel(v) != 0 ? std::string()
+                                                      : "'" + v + "' is not a level number from " + levels;
+                        }});
+    registry.onStart([](Driver& driver) {
+        LoadData::developerKeys = driver.options().dev;
+        const auto& extra = driver.options().extra;
+        const auto level = extra.find("--level");
+        UICanvas::pendingLevel = level == extra.end() ? 0 : ParseLevel(level->second);
+    });
+    addGameCommands(registry);
+    addGameDumpMembers(registry);
 }
 
 }  // namespace app

@@ -8,4 +8,11 @@ class Registry;
 // start from it, so the tests run what the player runs.
 void install(Registry& registry);
 
+// The first scene ("Loading"), which the run starts with, and the profile saved whenever the application
+// leaves for the background, comes back, or quits.
+void installFirstScene(Registry& registry);
+
+// The scene "Home", the --level option and the game's script commands and dump members.
+void installHomeScene(Registry& registry);
+
 }  // namespace app

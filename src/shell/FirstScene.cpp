@@ -1,6 +1,5 @@
 #include "shell/FirstScene.h"
 
-#include "app/Registry.h"
 #include "board/ResourceHelper.h"
 #include "localisation/StringMultiLang.h"
 #include "platform/core/Engine.h"
@@ -117,17 +116,6 @@ void build(eng::Node& scene) {
     eng::Node* page = loadingPage(scene);
     auto* flow = scene.createChild("GameFlowmanager")->add<GameFlowmanager>();
     flow->loadingObjects.push_back(page);
-}
-
-void install(app::Registry& registry) {
-    registry.addScene(kName, build);
-    registry.startWith(kName);
-    const auto save = [] {
-        if (ControlPlayerUser::Instance) ControlPlayerUser::Instance->SaveData();
-    };
-    registry.onPause(save);
-    registry.onResume(save);
-    registry.onQuit(save);
 }
 
 }  // namespace FirstScene

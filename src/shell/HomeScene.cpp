@@ -1,24 +1,17 @@
 #include "shell/HomeScene.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
-#include "app/Driver.h"
-#include "app/Registry.h"
 #include "board/CardArt.h"
-#include "board/CardView.h"
 #include "board/LoadData.h"
 #include "board/TileSet.h"
 #include "localisation/StringMultiLang.h"
 #include "platform/core/Engine.h"
-#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
-#include "platform/storage/Json.h"
 #include "platform/ui/Build.h"
-#include "profile/ControlPlayerUser.h"
 #include "services/Analytics.h"
 #include "shell/Look.h"
 #include "shell/ObLoading.h"
@@ -306,14 +299,6 @@ eng::Node* LoadingOverlay(eng::Node& canvas) {
     return overlay;
 }
 
-int ParseLevel(const std::string& text) {
-    int level = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), level);
-    return ec == std::errc() && end == text.data() + text.size() ? level : 0;
-}
-
-using Json = nlohmann::ordered_json;
-
 }  // namespace
 
 void build(eng::Node& scene) {
@@ -339,74 +324,6 @@ void build(eng::Node& scene) {
     // The home page first: the play screen waits for Play.
     controls->setActive(false);
     controller->node()->setActive(false);
-}
-
-void install(app::Registry& registry) {
-    registry.addScene(kName, build);
-    registry.addOption({"--level", "N", "open level N on the play screen once start-up is over (1 to 600)",
-                        [](const std::string& v) {
-                            const int level = ParseLevel(v);
-                            return level >= 1 && level <= LoadData::kMaxLevel
-                                       ? std::string()
-                                       : "'" + v + "' is not a level number from 1 to 600";
-                        }});
-    registry.onStart([](app::Driver& driver) {
-        LoadData::developerKeys = driver.options().dev;
-        const auto& extra = driver.options().extra;
-        const auto level = extra.find("--level");
-        UICanvas::pendingLevel = level == extra.end() ? 0 : ParseLevel(level->second);
-    });
-
-    registry.addCommand(
-        {"tapcard", "tapcard ID", {app::Arg::Index}, [](app::Driver&, const app::ScriptLine& line) {
-             // Arg::Index keeps the id within an int.
-             const int id = static_cast<int>(line.integer(0));
-             const std::string card = "card " + std::to_string(id);
-             LoadData* controller = LoadData::Instance;
-             if (!controller) throw app::CommandError("there is no board");
-             const std::vector<CardData>& cards = controller->gameModel.gameBroad.listCard;
-             if (std::none_of(cards.begin(), cards.end(),
-                              [id](const CardData& c) { return c.uniqueId == id; }))
-                 throw app::CommandError(cards.empty()
-                                             ? "the board has no cards"
-                                             : "there is no " + card + ": the board's cards are 0 to " +
-                                                   std::to_string(cards.size() - 1));
-             const auto it = controller->cardViews.find(id);
-             if (it == controller->cardViews.end()) throw app::CommandError(card + " has no view");
-             CardView* view = it->second;
-             if (!view->node()->activeInHierarchy() || view->node()->worldScale().x <= 0)
-                 throw app::CommandError(card + " is not drawn");
-             // A body that is hidden, has no tap area or that no camera draws cannot be touched.
-             if (eng::Engine::current().input->tapSprite(*view->baseView).target ==
-                 eng::TapResult::Target::Nothing)
-                 throw app::CommandError(card + " is not drawn");
-         }});
-
-    registry.addDumpMember("screen", [](app::Driver&) {
-        UICanvas* ui = UICanvas::Instance;
-        return Json(!ui ? "loading" : ui->IsPlayScreen() ? "play" : "home");
-    });
-    registry.addDumpMember("panels", [](app::Driver&) {
-        Json panels = Json::array();
-        if (UICanvas::Instance)
-            for (const std::string& name : UICanvas::Instance->VisiblePanels()) panels.push_back(name);
-        return panels;
-    });
-    registry.addDumpMember("profile", [](app::Driver&) {
-        return ControlPlayerUser::Instance ? eng::toJson(ControlPlayerUser::Instance->player) : Json();
-    });
-    registry.addDumpMember(
-        "game", [](app::Driver&) { return LoadData::Instance ? LoadData::Instance->DumpState() : Json(); });
-    registry.addDumpMember("analytics", [](app::Driver&) {
-        Json events = Json::array();
-        if (Analytics::Instance)
-            for (const Analytics::SentEvent& e : Analytics::Instance->sent) {
-                Json params = Json::object();
-                for (const auto& [name, value] : e.params) params[name] = value;
-                events.push_back(Json{{"name", e.name}, {"params", std::move(params)}});
-            }
-        return events;
-    });
 }
 
 }  // namespace HomeScene

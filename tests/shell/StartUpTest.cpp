@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/Install.h"
 #include "hub/GameEvent.h"
 #include "localisation/MultiLang.h"
 #include "platform/core/Engine.h"
@@ -7,7 +8,6 @@
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
 #include "shell/AudioManager.h"
-#include "shell/FirstScene.h"
 #include "shell/ObLoading.h"
 #include "support/Harness.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 // The first scene as the game installs it, and a stand-in "Home" that shows when it was loaded.
 void plug(app::Registry& r) {
-    FirstScene::install(r);
+    app::installFirstScene(r);
     r.addScene("Home", [](eng::Node& scene) { scene.createChild("HomeMarker"); });
 }
 
@@ -156,7 +156,7 @@ TEST_F(StartUp, TheLoadingOverlayClosesOnceWhenTheCloudLoginEndsEitherWay) {
 }
 
 TEST_F(StartUp, WithoutAHomeSceneTheLoadIsLoggedAndTheLoadingScreenStillGoes) {
-    test::Harness h({}, FirstScene::install);
+    test::Harness h({}, app::installFirstScene);
     h.wait(5.1);
     EXPECT_TRUE(h.logged("no scene named Home"));
     EXPECT_FALSE(loading(h));
