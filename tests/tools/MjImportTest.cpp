@@ -114,6 +114,8 @@ TEST(MjImport, BadKdeLayoutsAreOneLineErrors) {
         {"kmahjongg-layout-v1.1\nw4\nh2\nd2\n1212\n4343\n", "the header says 2 layers, the rows give 1"},
         {"kmahjongg-layout-v1.1\nw4\nh2\n....\n....\n", "the layout holds no tile"},
         {"kmahjongg-layout-v1.1\nwide\n", "line 2: 'ide' is not an integer"},
+        {"kmahjongg-layout-v1.1\nw2\nh2\n12\n43\n", "the layout holds 1 tile, a level needs at least 3"},
+        {"kmahjongg-layout-v1.1\nw4\nh2\n1212\n4343\n", "the layout holds 2 tiles, a level needs at least 3"},
     };
     for (const BadLayout& c : cases) {
         try {
@@ -155,6 +157,15 @@ TEST(MjImport, BadGnomeLayoutsAreOneLineErrors) {
         {"<map name=\"a\"><layer z=\"top\"><tile x=\"1\" y=\"0\"/></layer></map>",
          "z: 'top' is not an integer"},
         {"<!-- open", "unterminated <!--"},
+        // Repeats are dropped before the count: these are two tiles.
+        {"<map name=\"a\"><tile x=\"0\" y=\"0\"/><tile x=\"0\" y=\"0\"/><tile x=\"1\" y=\"0\"/></map>",
+         "the layout holds 2 tiles, a level needs at least 3"},
+        // 23 x 53 tiles inside the board grid, 1218 once trimmed: more than a map may hold.
+        {"<map name=\"a\"><block left=\"0\" right=\"22\" top=\"0\" bottom=\"52\"/></map>",
+         "the layout holds 1218 cards, more than the 1200 a map may hold"},
+        // A block of 40001 x 40001 tiles is refused while it is read, not after filling memory.
+        {"<map name=\"a\"><block left=\"0\" right=\"40000\" top=\"0\" bottom=\"40000\"/></map>",
+         "the layout gives more than 131072 tiles, the places of the board"},
     };
     for (const BadLayout& c : cases) {
         try {

@@ -32,6 +32,13 @@ ImportResult Finish(std::vector<MapPosition> tiles, int mapId, bool rotate) {
     const std::size_t given = tiles.size();
     tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
     r.duplicates = static_cast<int>(given - tiles.size());
+    // The cards left once trimmed to a multiple of three: one or two tiles would make a map without a card.
+    const std::size_t kept = tiles.size() - tiles.size() % 3;
+    if (kept == 0)
+        throw ToolError("the layout holds " + std::to_string(tiles.size()) +
+                        (tiles.size() == 1 ? " tile" : " tiles") + ", a level needs at least 3");
+    if (kept > static_cast<std::size_t>(rules::kMaxMapCards))
+        throw ToolError("the layout holds " + rules::CardLimitText(kept));
 
     std::map<int, int> layer;  // layer as given -> layer number without gaps
     for (const MapPosition& t : tiles) layer.emplace(t.z, 0);
@@ -306,6 +313,15 @@ ImportResult ImportGnome(std::string_view text, const std::string& name, int map
         throw ToolError("no map named '" + wanted + "' (the file holds " + list() + ")");
 
     std::vector<MapPosition> tiles;
+    // More tiles than the board has places, repeats included, make no level: the gathering stops there
+    // instead of filling memory with the blocks of a damaged file.
+    constexpr std::size_t kMostTiles = static_cast<std::size_t>(kGrid.columns) * kGrid.rows * kLayerCount;
+    const auto add = [&tiles](MapPosition p) {
+        if (tiles.size() == kMostTiles)
+            throw ToolError("the layout gives more than " + std::to_string(kMostTiles) +
+                            " tiles, the places of the board");
+        tiles.push_back(p);
+    };
     bool inMap = false, done = false;
     int layerZ = 0;
     for (const import::Tag& t : import::Tags(text)) {
@@ -337,20 +353,20 @@ ImportResult ImportGnome(std::string_view text, const std::string& name, int map
             return std::pair{a, b};
         };
         if (t.name == "tile") {
-            tiles.push_back({import::GridUnits(t, "x"), import::GridUnits(t, "y"), z, 0});
+            add({import::GridUnits(t, "x"), import::GridUnits(t, "y"), z, 0});
         } else if (t.name == "row") {
             const int y = import::GridUnits(t, "y");
             const auto [l, r] = span("left", "right");
-            for (int x = l; x <= r; x += 2) tiles.push_back({x, y, z, 0});
+            for (int x = l; x <= r; x += 2) add({x, y, z, 0});
         } else if (t.name == "column") {
             const int x = import::GridUnits(t, "x");
             const auto [top, bottom] = span("top", "bottom");
-            for (int y = top; y <= bottom; y += 2) tiles.push_back({x, y, z, 0});
+            for (int y = top; y <= bottom; y += 2) add({x, y, z, 0});
         } else if (t.name == "block") {
             const auto [l, r] = span("left", "right");
             const auto [top, bottom] = span("top", "bottom");
             for (int y = top; y <= bottom; y += 2)
-                for (int x = l; x <= r; x += 2) tiles.push_back({x, y, z, 0});
+                for (int x = l; x <= r; x += 2) add({x, y, z, 0});
         } else {
             throw ToolError("line " + std::to_string(t.line) + ": unknown element <" + t.name + "> in a map");
         }
