@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -108,7 +109,14 @@ public:
             return Skipped{};
     }
 
+    // The look-up without the engine: the text of `code` in the current language, filled as GetString
+    // fills it; stringDefault for an unknown code, nothing when the code has no text in that language.
+    static std::optional<std::string> Text(const std::string& code, const std::string& stringDefault,
+                                           const std::vector<Value>* paramss);
+
 private:
+    static constexpr std::string_view kResourcesPrefix = "Assets/Resources/";
+
     static std::string lookup(const std::string& code, const std::string& stringDefault,
                               const std::vector<Value>* paramss);
 };

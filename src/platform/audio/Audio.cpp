@@ -86,7 +86,8 @@ void AudioSource::play() {
     const detail::AudioClip* c = audio_.clip(clip_);
     if (!c) return;
     if (main_) audio_.backend_->stop(main_->id);
-    main_.emplace();
+    // Assigned rather than emplaced: clang 14 cannot default-construct the nested Voice through optional.
+    main_ = Voice{};
     startVoice(*main_, *c, loop_);
 }
 

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Runs the fuzz targets (fuzz/, built with clang in build/fuzz) on their seed corpus and dictionary.
+#
+#   scripts/fuzz.sh KIND SECONDS [LIBFUZZER-OPTION]...   one target for that long (0: no time limit, as for
+#                                                        -runs=N); new inputs are kept in build/fuzz/corpus/KIND
+#   scripts/fuzz.sh all-short                            every target for a fixed, seeded number of runs
+#                                                        from the seed corpus alone (CI)
+#
+# KIND is map, profile, language, layout or script. A crash, a leak or a sanitizer report stops the target;
+# its input is written to build/fuzz/crashes/KIND/ and its path printed; the exit code is then non-zero.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+kinds=(map profile language layout script)
+build="$root/build/fuzz"
+
+usage() {
+  sed -n '2,10p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+  exit 2
+}
+
+# clang and its libFuzzer come with the distribution packages of scripts/setup.sh.
+if ! command -v clang++ >/dev/null || ! compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null; then
+  "$root/scripts/setup.sh"
+fi
+
+build_targets() {
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  fi
+  local targets=()
+  for k in "$@"; do targets+=("fuzz_$k"); done
+  cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target "${targets[@]}"
+}
+
+# run KIND WORKDIR OPTION...: the target on WORKDIR (new inputs) and the seed corpus; prints the crashes.
+run() {
+  local kind="$1" work="$2"
+  shift 2
+  local crashes="$build/crashes/$kind" logs="$build/logs/$kind"
+  mkdir -p "$crashes" "$work" "$logs"
+  local before
+  before="$(mktemp)"
+  ls -1 "$crashes" >"$before"
+  local status=0
+  # In the logs folder: with -jobs, each job writes its fuzz-N.log where it runs.
+  (cd "$logs" && "$build/fuzz_$kind" "$work" "$root/tests/fuzz/corpus/$kind" \
+    -dict="$root/tests/fuzz/$kind.dict" -max_len=8192 -detect_leaks=1 -print_final_stats=1 \
+    -artifact_prefix="$crashes/" "$@") || status=$?
+  local found
+  found="$(ls -1 "$crashes" | comm -13 "$before" - || true)"
+  rm -f "$before"
+  if [ -n "$found" ]; then
+    echo "fuzz $kind: inputs that failed:"
+    for f in $found; do echo "  $crashes/$f"; done
+  fi
+  return $status
+}
+
+case "${1:-}" in
+  all-short)
+    [ $# -eq 1 ] || usage
+    build_targets "${kinds[@]}"
+    failed=()
+    for kind in "${kinds[@]}"; do
+      work="$(mktemp -d)"
+      echo "fuzz $kind: 20000 runs"
+      if ! run "$kind" "$work" -runs=20000 -seed=1 >"$work.log" 2>&1; then
+        failed+=("$kind")
+        tail -n 60 "$work.log"
+      else
+        grep -E "^(stat::number_of_executed_units|Done)" "$work.log" || true
+      fi
+      rm -rf "$work" "$work.log"
+    done
+    if [ ${#failed[@]} -gt 0 ]; then
+      echo "fuzz: failed: ${failed[*]}"
+      exit 1
+    fi
+    echo "fuzz: ${#kinds[@]} targets, no crash"
+    ;;
+  map|profile|language|layout|script)
+    [ $# -ge 2 ] && [[ "$2" =~ ^[0-9]+$ ]] || usage
+    kind="$1" seconds="$2"
+    shift 2
+    build_targets "$kind"
+    limit=()
+    [ "$seconds" -gt 0 ] && limit=(-max_total_time="$seconds")
+    run "$kind" "$build/corpus/$kind" "${limit[@]}" "$@"
+    ;;
+  *)
+    usage
+    ;;
+esac
