@@ -4,10 +4,10 @@
 #include <string>
 
 #include "board/LoadData.h"
+#include "board/PlayScreen.h"
 #include "board/TileSet.h"
 #include "platform/scene/Node.h"
 #include "profile/ControlPlayerUser.h"
-#include "shell/ControlPartical.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ void CardView::OnClick() {
     const bool tutorialDone =
         ControlPlayerUser::Instance && ControlPlayerUser::Instance->player.IsFinishTutorial;
     if (card && card->canClick && (tutorialDone || id >= kTutorialCardsFrom))
-        ControlPartical::Instance()->ShowFxTouch(node()->worldPosition());
+        if (PlayEffects::current) PlayEffects::current->ShowFxTouch(node()->worldPosition());
 }
 
 std::map<int, CardView*> BuildCardViews(eng::Node& parent, const std::vector<CardData>& cards,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/CardView.h"
+#include "board/PlayScreen.h"
 #include "board/ResourceHelper.h"
 #include "board/rules/Log.h"
 #include "board/rules/MapValidation.h"
@@ -14,7 +15,6 @@
 #include "platform/scene/Node.h"
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
-#include "shell/UICanvas.h"
 
 namespace {
 
@@ -102,11 +102,11 @@ void LoadData::LoadMapAsset() {
     ++gameGeneration;
     isGameWon = false;
     PlayerUser& player = Player();
-    if (!player.IsFinishTutorial && UICanvas::Instance) {
+    if (!player.IsFinishTutorial && PlayScreen::current) {
         if (player.MaxLevelUnlockted == 1)
-            UICanvas::Instance->ShowTutorial();
+            PlayScreen::current->ShowTutorial();
         else
-            UICanvas::Instance->FinishTutoNoaction();
+            PlayScreen::current->FinishTutoNoaction();
     }
 
     const int level = player.LevelSelected;
@@ -126,9 +126,9 @@ void LoadData::LoadMapAsset() {
         isPauseRuntime = true;
         timeForThisRound = 0;
         Log().error("level " + std::to_string(level) + " could not be loaded; back to the home page");
-        if (UICanvas::Instance) {
-            UICanvas::Instance->MoveToHomeNoSound();
-            UICanvas::Instance->ShowMessage(
+        if (PlayScreen* screen = PlayScreen::current) {
+            screen->MoveToHomeNoSound();
+            screen->ShowMessage(
                 MultiLang::GetString("PU_CouldNotLoadLevel", "Could not load the level"), {});
         }
         return;
@@ -204,7 +204,7 @@ void LoadData::OnCheatWin() {
                    r.star = 3;
                    r.score = 10;
                    r.timePlay = 10;
-                   if (UICanvas::Instance) UICanvas::Instance->ShowGameWin(r);
+                   if (PlayScreen::current) PlayScreen::current->ShowGameWin(r);
                },
                {node()->watch()});
 }

@@ -2,15 +2,13 @@
 
 #include "board/CardView.h"
 #include "board/LoadData.h"
+#include "board/PlayScreen.h"
 #include "board/ResourceHelper.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/tween/Tween.h"
 #include "profile/ControlPlayerUser.h"
 #include "services/AppLovinAdsManager.h"
-#include "shell/AudioManager.h"
-#include "shell/ControlPartical.h"
-#include "shell/UICanvas.h"
 
 namespace {
 
@@ -18,8 +16,8 @@ eng::Log& Log() {
     return eng::Engine::current().log;
 }
 
-AudioManager* Audio() {
-    return AudioManager::Instance;
+PlaySounds* Audio() {
+    return PlaySounds::current;
 }
 
 }  // namespace
@@ -29,7 +27,7 @@ void LoadData::OnCardClick(int cardId) {
 }
 
 void LoadData::ChooseCard(int viewID) {
-    if (AudioManager* audio = Audio()) audio->PlaySoundSelect();
+    if (PlaySounds* audio = Audio()) audio->PlaySoundSelect();
     if (!gameModel.isCanClick(viewID)) return;
     if (isLoose) return;
     if (isGameWon) return;
@@ -85,14 +83,14 @@ void LoadData::CheckMatchAndRemove(int viewID) {
     // others while they shrink (a new tween leaves the node's motion running and overrides its scale).
     for (int id : match) {
         currentPlaytime = std::max(currentPlaytime - 1.0f, 0.0f);
-        if (!player.IsFinishTutorial && player.MaxLevelUnlockted == 1 && UICanvas::Instance)
-            UICanvas::Instance->TutorialNextStep(1);
-        if (AudioManager* audio = Audio()) audio->PlaySoundMatch();
+        if (!player.IsFinishTutorial && player.MaxLevelUnlockted == 1 && PlayScreen::current)
+            PlayScreen::current->TutorialNextStep(1);
+        if (PlaySounds* audio = Audio()) audio->PlaySoundMatch();
         const auto it = cardViews.find(id);
         if (it != cardViews.end()) {
             eng::Node& card = *it->second->node();
             eng::tweens().scale(card, 0.0f, kShrink);
-            ControlPartical::Instance()->ShowParticalClick(card.worldPosition());
+            if (PlayEffects::current) PlayEffects::current->ShowParticalClick(card.worldPosition());
         }
         collectionTank.Remove(id);
         SortTank();
@@ -136,14 +134,14 @@ void LoadData::CheckFinish(int) {
 }
 
 void LoadData::WinSequence() {
-    if (AudioManager* audio = Audio()) audio->PlaySoundWin();
-    if (UICanvas::Instance) UICanvas::Instance->ShowGameWin(UpdateResult());
+    if (PlaySounds* audio = Audio()) audio->PlaySoundWin();
+    if (PlayScreen::current) PlayScreen::current->ShowGameWin(UpdateResult());
 }
 
 void LoadData::LoseSequence() {
     isPauseRuntime = true;
-    if (AudioManager* audio = Audio()) audio->PlaySoundLoose();
-    UICanvas* canvas = UICanvas::Instance;
+    if (PlaySounds* audio = Audio()) audio->PlaySoundLoose();
+    PlayScreen* canvas = PlayScreen::current;
     if (!canvas) return;
     AppLovinAdsManager* ads = AppLovinAdsManager::Instance();
     if (ads->enoughTimeDelay()) {
@@ -151,15 +149,13 @@ void LoadData::LoseSequence() {
         const int generation = gameGeneration;
         eng::after(kEndDelay,
                    [this, generation] {
-                       if (generation != gameGeneration || !UICanvas::Instance) return;
+                       if (generation != gameGeneration || !PlayScreen::current) return;
                        AppLovinAdsManager::Instance()->ShowInterstitial(
                            [] {
-                               if (UICanvas::Instance)
-                                   if (eng::Node* loading = UICanvas::Instance->obLoading.get())
-                                       loading->setActive(false);
+                               if (PlayScreen::current) PlayScreen::current->ShowLoading(false);
                            },
                            true);
-                       UICanvas::Instance->ShowLoading(false);
+                       PlayScreen::current->ShowLoading(false);
                        ShowGameLoose();
                    },
                    {node()->watch()});
@@ -171,7 +167,8 @@ void LoadData::LoseSequence() {
 
 void LoadData::ShowGameLoose() {
     // The revives come with the boosters; until then the banner offers the replay.
-    UICanvas::Instance->ShowGameLoose(
+    if (!PlayScreen::current) return;
+    PlayScreen::current->ShowGameLoose(
         {}, {},
         [] {
             if (LoadData::Instance) LoadData::Instance->ReplayGame();

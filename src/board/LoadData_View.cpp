@@ -5,6 +5,7 @@
 #include "board/BoardFit.h"
 #include "board/CardView.h"
 #include "board/LoadData.h"
+#include "board/PlayScreen.h"
 #include "board/ResourceHelper.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -12,7 +13,6 @@
 #include "platform/scene/Node.h"
 #include "platform/tween/Tween.h"
 #include "profile/ControlPlayerUser.h"
-#include "shell/AudioManager.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ void LoadData::RefeshView(bool showAnim) {
         }
     }
     LayoutTank();
-    if (AudioManager::Instance) AudioManager::Instance->PlayShuffle();
+    if (PlaySounds::current) PlaySounds::current->PlayShuffle();
     SortMap({});
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "board/PlayScreen.h"
 #include "platform/scene/Behaviour.h"
 
 namespace eng {
@@ -10,8 +11,8 @@ class AudioSource;
 
 // Every sound of the game: the menu music, the in-game music and the effects. The volumes and mutes come
 // from the profile's settings. One manager for the whole run, kept across scene loads; a second one
-// destroys itself.
-class AudioManager : public eng::Behaviour {
+// destroys itself. It is the board's PlaySounds while it lives.
+class AudioManager : public eng::Behaviour, public PlaySounds {
 public:
     inline static AudioManager* Instance = nullptr;
 
@@ -48,12 +49,12 @@ public:
     // One effect on audioFx, unless effects are muted.
     void OnPlaySound(const std::string& audio);
     void PlaySoundClick();
-    void PlaySoundSelect();
-    void PlaySoundWin();
-    void PlaySoundMatch();
-    void PlaySoundLoose();
+    void PlaySoundSelect() override;
+    void PlaySoundWin() override;
+    void PlaySoundMatch() override;
+    void PlaySoundLoose() override;
     void PlayFly();
-    void PlayShuffle();
+    void PlayShuffle() override;
     void PlayAudioStar(int star);
     void PlayStar1Win();
     void PlayStar2Win();

@@ -13,10 +13,15 @@ void BurstFx::update(float dt) {
 }
 
 void ControlPartical::awake() {
+    PlayEffects::current = this;
     glow_ = CardArt::Glow(96);
     for (int i = 0; i < kPoolSize; ++i)
         touchEffect.emplace_back(MakeEffect("touchEffect", eng::Color::rgba255(255, 214, 92), 1.3f));
     fxTouch = MakeEffect("fxTouch", eng::Color::rgba255(255, 255, 255), 0.8f);
+}
+
+void ControlPartical::onDestroy() {
+    eng::releaseInstance(PlayEffects::current, static_cast<const PlayEffects*>(this));
 }
 
 eng::Node* ControlPartical::MakeEffect(const char* name, eng::Color color, float size) {

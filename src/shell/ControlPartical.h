@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "board/PlayScreen.h"
 #include "platform/core/Math.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Instance.h"
@@ -21,8 +22,8 @@ private:
 };
 
 // The small effects: the glow of a match (a pool of effects) and the ring of a tap on a card (one effect
-// that restarts where the last tap was).
-class ControlPartical : public eng::SceneSingleton<ControlPartical> {
+// that restarts where the last tap was). It is the board's PlayEffects while it lives.
+class ControlPartical : public eng::SceneSingleton<ControlPartical>, public PlayEffects {
 public:
     static constexpr int kPoolSize = 6;
     static constexpr int kSortingOrder = 600;  // over every card on the board and in the tank
@@ -31,12 +32,13 @@ public:
     eng::NodeRef fxTouch;
 
     // The first hidden effect of the pool plays at pos; nothing when all are playing.
-    void ShowParticalClick(eng::Vec3 pos);
+    void ShowParticalClick(eng::Vec3 pos) override;
     // The tap effect restarts at v.
-    void ShowFxTouch(eng::Vec3 v);
+    void ShowFxTouch(eng::Vec3 v) override;
 
 protected:
     void awake() override;
+    void onDestroy() override;
 
 private:
     eng::Node* MakeEffect(const char* name, eng::Color color, float size);

@@ -13,6 +13,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/Build.h"
 #include "services/Analytics.h"
+#include "shell/ControlPartical.h"
 #include "shell/Look.h"
 #include "shell/ObLoading.h"
 #include "shell/UICanvas.h"
@@ -321,6 +322,8 @@ void build(eng::Node& scene) {
     ui->obLoading = LoadingOverlay(root);
 
     if (!Analytics::Instance) scene.createChild("Analytics")->add<Analytics>();
+    // The board's effects are there before its first tap.
+    ControlPartical::Instance();
     // The home page first: the play screen waits for Play.
     controls->setActive(false);
     controller->node()->setActive(false);

@@ -53,11 +53,13 @@ std::string MapLabel(int level) {
 
 void UICanvas::awake() {
     if (!eng::claimInstance(Instance, this, eng::SecondInstance::Destroyed, true)) return;
+    PlayScreen::current = this;
 }
 
 void UICanvas::onDestroy() {
     if (Instance == this) PlayerNotices::SetPresenter({});
     eng::releaseInstance(Instance, this);
+    eng::releaseInstance(PlayScreen::current, static_cast<const PlayScreen*>(this));
 }
 
 void UICanvas::start() {

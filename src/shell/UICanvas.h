@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "board/PlayScreen.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Controls.h"
 #include "profile/PlayerUser.h"
@@ -11,8 +12,8 @@
 // the game. Until the level-end, tutorial and message panels of their own exist, it shows plain stand-ins
 // under their names: a result banner "GameWin", a banner "GameLoose", a message box "MessageInfor".
 // Once it has started it shows the player's notices (profile/PlayerNotices) in the message box, one at a
-// time: those posted during start-up first, later ones as they come.
-class UICanvas : public eng::Behaviour {
+// time: those posted during start-up first, later ones as they come. It is the board's PlayScreen while it lives.
+class UICanvas : public eng::Behaviour, public PlayScreen {
 public:
     inline static UICanvas* Instance = nullptr;
 
@@ -29,17 +30,17 @@ public:
     // Home and play.
     void OnPlayClick();
     void GoToPlayScene();
-    void MoveToHomeNoSound();
+    void MoveToHomeNoSound() override;
     bool IsPlayScreen() const;
 
     // Panels.
-    void ShowGameWin(const ResultPlaying& r);
+    void ShowGameWin(const ResultPlaying& r) override;
     void ShowGameLoose(std::function<void()> onReviveClick, std::function<void()> onReviveMoney,
-                       std::function<void()> onReplay, int numberWatchAds);
+                       std::function<void()> onReplay, int numberWatchAds) override;
     // The text's font steps down from kMessageFontSize as far as it must to fit the box.
-    void ShowMessage(const std::string& mess, std::function<void()> _OnYes);
+    void ShowMessage(const std::string& mess, std::function<void()> _OnYes) override;
     static constexpr float kMessageFontSize = 56;
-    void ShowLoading(bool isActive);
+    void ShowLoading(bool isActive) override;
     // The visible panels by name, in the order they were shown.
     std::vector<std::string> VisiblePanels() const;
 
@@ -50,9 +51,9 @@ public:
     void OnMessageYesClick();
 
     // The tutorial layer, until it exists: the finish without action is kept, the rest is logged.
-    void ShowTutorial();
-    void FinishTutoNoaction();
-    void TutorialNextStep(int step);
+    void ShowTutorial() override;
+    void FinishTutoNoaction() override;
+    void TutorialNextStep(int step) override;
     void ShowPosArrow(eng::Vec3 pos);
 
     // The coins a first win brings by stars (index stars - 1); a level won before brings kRepeatCoins.
