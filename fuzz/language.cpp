@@ -20,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     MultiLangData file;
     try {
-        file = eng::readJson<MultiLangData>(text);
+        // As Init reads it: member by member, what is replaced noted (Init logs it).
+        eng::JsonIssues issues;
+        file = eng::readJson<MultiLangData>(text, &issues);
     } catch (const eng::JsonError&) {
         return 0;
     }

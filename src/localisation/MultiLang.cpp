@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "localisation/LanguageStore.h"
 #include "platform/core/Engine.h"
 #include "platform/culture/Culture.h"
 #include "platform/storage/AssetStore.h"
 #include "platform/storage/Prefs.h"
-#include "profile/ControlPlayerUser.h"
 
 namespace {
 
@@ -21,13 +21,12 @@ std::string loadFont(const std::string& path) {
     return path;
 }
 
-// The profile's language (the default profile's before the owner exists, as in tests of the store alone).
+// The profile's language (a new profile's before the owner exists, as in tests of the store alone).
 std::string profileLanguage() {
-    return ControlPlayerUser::Instance ? ControlPlayerUser::Instance->player.languageCode
-                                       : PlayerUser{}.languageCode;
+    return LanguageStore::current ? LanguageStore::current->LanguageCode() : LanguageStore::kNewProfileLanguage;
 }
 void storeProfileLanguage(const std::string& code) {
-    if (ControlPlayerUser::Instance) ControlPlayerUser::Instance->player.languageCode = code;
+    if (LanguageStore::current) LanguageStore::current->SetLanguageCode(code);
 }
 
 }  // namespace
@@ -44,7 +43,7 @@ void MultiLang::Init() {
     }
     MultiLangData data;
     try {
-        data = eng::readJson<MultiLangData>(*text);
+        data = eng::readJson<MultiLangData>(*text, pathData, log());
     } catch (const eng::JsonError& e) {
         log().error(std::string("Language_Data: ") + e.what());
         data = {};

@@ -131,6 +131,23 @@ TEST_F(Store, AMissingOrEmptyFileLeavesTheStoreUnloaded) {
     EXPECT_TRUE(engine.log.contains("Không có dữ liệu về ngôn ngữ trong Data"));
 }
 
+TEST_F(Store, AFileWithFaultyEntriesLoadsTheRestAndNamesWhatItLeftOut) {
+    std::string text = languageFile({"English", "Vietnamese"}, {{"Title", {"Settings", "Cài đặt"}},
+                                                                {"Broken", {"x"}},
+                                                                {"Play", {"Play", "Chơi"}}});
+    // The second entry's texts become a number beyond a double, the first language's name a list.
+    text.replace(text.find(R"(["x"])"), 5, "1e400");
+    text.replace(text.find(R"("English name")"), 14, "[1,2]");
+    writeLanguageFile(text);
+    MultiLang::Init();
+    ASSERT_TRUE(MultiLang::InitStatus);
+    EXPECT_EQ(MultiLang::GetString("Title", "?"), "Settings");
+    EXPECT_EQ(MultiLang::GetString("Play", "?"), "Play");
+    EXPECT_TRUE(engine.log.contains("MultiLang/Language_Data: kept the defaults of langs[1].Contents (expected an "
+                                    "array, got a fractional number), infos[0].Name (expected a string, got an "
+                                    "array)"));
+}
+
 struct Listener : ILanguage {
     Listener(std::vector<int>& calls, int id) : calls(calls), id(id) {}
     void OnUpdatedLanguage() override { calls.push_back(id); }
