@@ -40,10 +40,16 @@ std::vector<DataBg> UnlockList(const std::vector<ThemePreviewItem>& catalogue, i
     return list;
 }
 
+void Unlock(std::vector<DataBg>& list, int id) {
+    for (DataBg& entry : list)
+        if (entry.IdBg == id) entry.IsUnlocked = true;
+}
+
 }  // namespace
 
 void ResourceHelper::awake() {
     if (!eng::claimInstance(Instance, this, eng::SecondInstance::Destroyed, true)) return;
+    ProfileCatalogue::current = this;
     const std::optional<std::string> text = ReadAsset(kThemeCatalogue);
     if (!text) {
         Log().info(std::string("no theme catalogue at ") + kThemeCatalogue +
@@ -61,6 +67,7 @@ void ResourceHelper::awake() {
 
 void ResourceHelper::onDestroy() {
     eng::releaseInstance(Instance, this);
+    eng::releaseInstance(ProfileCatalogue::current, static_cast<const ProfileCatalogue*>(this));
 }
 
 void ResourceHelper::GetMapData(int mapId, const std::function<void(const std::string&)>& ReturnData) {
@@ -116,4 +123,12 @@ void ResourceHelper::InitGamePlay() {
     const PlayerUser& player = ControlPlayerUser::Instance->player;
     listTiles = UnlockList(themeAsset.tileSetPreview, player.MaxLevelUnlockted, player.listTileUnlock);
     listDataBg = UnlockList(themeAsset.bgPreview, player.MaxLevelUnlockted, player.listbackgroundUnlock);
+}
+
+void ResourceHelper::UnlockTile(int tileID) {
+    Unlock(listTiles, tileID);
+}
+
+void ResourceHelper::UnlockBackground(int bgID) {
+    Unlock(listDataBg, bgID);
 }

@@ -7,10 +7,12 @@
 #include "board/ThemePreviewAsset.h"
 #include "board/TileSet.h"
 #include "platform/scene/Behaviour.h"
+#include "profile/ProfileHooks.h"
 
 // The one place the game fetches level maps and tile sets, and the keeper of the tile-set and background
-// unlock lists. Lives across scene loads; a second one removes itself.
-class ResourceHelper : public eng::Behaviour {
+// unlock lists. Lives across scene loads; a second one removes itself. It is the profile's catalogue while it
+// lives.
+class ResourceHelper : public eng::Behaviour, public ProfileCatalogue {
 public:
     inline static ResourceHelper* Instance = nullptr;
     static constexpr const char* kThemeCatalogue = "catalogue/themes";
@@ -29,7 +31,10 @@ public:
     // else tileset/<id> loaded now. A missing or unreadable set falls back to tile set 1.
     void LoadTileSet(int id, const std::function<void(const std::shared_ptr<const TileSet>&)>& tileSet);
     // Rebuilds listTiles and listDataBg from the catalogue and the profile.
-    void InitGamePlay();
+    void InitGamePlay() override;
+    // Marks the entries of that id unlocked.
+    void UnlockTile(int tileID) override;
+    void UnlockBackground(int bgID) override;
 
 protected:
     void awake() override;

@@ -1,6 +1,5 @@
 #include "profile/ControlPlayerUser.h"
 
-#include "board/ResourceHelper.h"
 #include "hub/GameEvent.h"
 #include "localisation/MultiLang.h"
 #include "platform/core/Engine.h"
@@ -8,7 +7,7 @@
 #include "platform/scene/Node.h"
 #include "platform/storage/Prefs.h"
 #include "profile/PlayerNotices.h"
-#include "shell/AudioManager.h"
+#include "profile/ProfileHooks.h"
 
 namespace {
 eng::Log& log() {
@@ -18,13 +17,16 @@ eng::Log& log() {
 
 void ControlPlayerUser::awake() {
     if (!eng::claimInstance(Instance, this, eng::SecondInstance::Destroyed, true)) return;
+    LanguageStore::current = this;
+    // The start-up steps in their order: the profile with the unlock lists, the volumes, the language.
     InitPlayer();
-    if (AudioManager::Instance) AudioManager::Instance->InitMusic();
+    if (ProfileSound::current) ProfileSound::current->InitMusic();
     MultiLang::Init();
 }
 
 void ControlPlayerUser::onDestroy() {
     eng::releaseInstance(Instance, this);
+    eng::releaseInstance(LanguageStore::current, static_cast<const LanguageStore*>(this));
 }
 
 void ControlPlayerUser::InitPlayer() {
@@ -53,7 +55,7 @@ void ControlPlayerUser::InitPlayer() {
             KeepUnreadable(*prefs, *text, e.what());
         }
     }
-    if (ResourceHelper::Instance) ResourceHelper::Instance->InitGamePlay();
+    if (ProfileCatalogue::current) ProfileCatalogue::current->InitGamePlay();
 }
 
 std::optional<std::string> ControlPlayerUser::StoredText(eng::Prefs& prefs) {
@@ -104,12 +106,11 @@ void ControlPlayerUser::SaveData() {
 
 void ControlPlayerUser::UpdatePlayer(const PlayerUser& p) {
     // An id the cloud copy brings unlocks its catalogue entries too.
-    auto unlockIn = [](std::vector<DataBg> ResourceHelper::*list) {
-        return [list](int id) {
-            if (!ResourceHelper::Instance) return;
-            for (DataBg& entry : ResourceHelper::Instance->*list)
-                if (entry.IdBg == id) entry.IsUnlocked = true;
-        };
+    const auto tileUnlocked = [](int id) {
+        if (ProfileCatalogue::current) ProfileCatalogue::current->UnlockTile(id);
+    };
+    const auto backgroundUnlocked = [](int id) {
+        if (ProfileCatalogue::current) ProfileCatalogue::current->UnlockBackground(id);
     };
     // A copy from elsewhere is held within the playable ranges before it can raise anything.
     PlayerUser cloud = p;
@@ -117,7 +118,7 @@ void ControlPlayerUser::UpdatePlayer(const PlayerUser& p) {
     cloud.ClampToRanges(issues);
     if (!issues.empty()) log().warning(issues.line("cloud copy"));
     try {
-        player.MergeCloud(cloud, unlockIn(&ResourceHelper::listTiles), unlockIn(&ResourceHelper::listDataBg));
+        player.MergeCloud(cloud, tileUnlocked, backgroundUnlocked);
     } catch (const std::exception& e) {
         log().error(std::string("error convert player ") + e.what());
         return;

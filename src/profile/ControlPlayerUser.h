@@ -4,12 +4,14 @@
 #include <string>
 
 #include "platform/scene/Behaviour.h"
+#include "localisation/LanguageStore.h"
 #include "platform/storage/Prefs.h"
 #include "profile/PlayerUser.h"
 
 // The owner of the player profile for the whole run, kept across scene loads; a second one destroys itself.
-// The profile lives in memory; SaveData writes it to the preference store under "DataPlayer".
-class ControlPlayerUser : public eng::Behaviour {
+// The profile lives in memory; SaveData writes it to the preference store under "DataPlayer". It keeps the
+// language store's choice in the profile while it lives.
+class ControlPlayerUser : public eng::Behaviour, public LanguageStore {
 public:
     static constexpr const char* kDataKey = "DataPlayer";
     // Where a stored profile that cannot be read is kept, so that nothing earned is overwritten unseen.
@@ -42,6 +44,9 @@ public:
     int GetTotalStartInpack(int packID) const { return player.GetTotalStartInpack(packID); }
     bool FinishPack(int packID) const { return player.FinishPack(packID); }
     int GetAllStartArchieve() const { return player.GetAllStartArchieve(); }
+
+    std::string LanguageCode() const override { return player.languageCode; }
+    void SetLanguageCode(const std::string& code) override { player.languageCode = code; }
 
 protected:
     void awake() override;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/rules/Levels.h"
+#include "localisation/LanguageStore.h"
 #include "platform/storage/Json.h"
 
 // The player profile, stored as JSON under "DataPlayer" and copied to the cloud. Member names and order are
@@ -57,7 +58,7 @@ struct PlayerUser {
     int avartarID = 0;
     int tilesID = 1;
     int backGroundID = 0;
-    std::string languageCode = "English";
+    std::string languageCode = LanguageStore::kNewProfileLanguage;
     int coint = 100;
     int hintCount = 99;
     int shufflecount = 99;

@@ -22,6 +22,7 @@ PlayerSetting settings() {
 void AudioManager::awake() {
     if (!eng::claimInstance(Instance, this, eng::SecondInstance::Destroyed, true)) return;
     PlaySounds::current = this;
+    ProfileSound::current = this;
     auto& engine = eng::Engine::current();
     if (!engine.audio) {
         log().warning("AudioManager: the engine has no audio, every sound is skipped");
@@ -46,6 +47,7 @@ void AudioManager::awake() {
 void AudioManager::onDestroy() {
     eng::releaseInstance(Instance, this);
     eng::releaseInstance(PlaySounds::current, static_cast<const PlaySounds*>(this));
+    eng::releaseInstance(ProfileSound::current, static_cast<const ProfileSound*>(this));
 }
 
 void AudioManager::InitMusic() {

@@ -4,6 +4,7 @@
 
 #include "board/PlayScreen.h"
 #include "platform/scene/Behaviour.h"
+#include "profile/ProfileHooks.h"
 
 namespace eng {
 class AudioSource;
@@ -11,8 +12,8 @@ class AudioSource;
 
 // Every sound of the game: the menu music, the in-game music and the effects. The volumes and mutes come
 // from the profile's settings. One manager for the whole run, kept across scene loads; a second one
-// destroys itself. It is the board's PlaySounds while it lives.
-class AudioManager : public eng::Behaviour, public PlaySounds {
+// destroys itself. It is the board's PlaySounds and the profile's ProfileSound while it lives.
+class AudioManager : public eng::Behaviour, public PlaySounds, public ProfileSound {
 public:
     inline static AudioManager* Instance = nullptr;
 
@@ -45,7 +46,7 @@ public:
     std::vector<std::string> audioStars{star1, star2, star3};
 
     // The stored volumes onto the in-game music and the effect source.
-    void InitMusic();
+    void InitMusic() override;
     // One effect on audioFx, unless effects are muted.
     void OnPlaySound(const std::string& audio);
     void PlaySoundClick();
