@@ -1,11 +1,11 @@
-// The board of the largest level: building it (map text, parse, checks, deal, free flags, card views, camera
-// fit) and one frame with every card in motion, headless, with and without drawing it off screen.
+// The board of level 600, the largest level, on a 540 x 960 screen: building it (map text, parse, checks,
+// deal, free flags, card views, camera fit) with its tile set already loaded and not yet loaded, and one
+// frame as a window runs it (update, then drawing through SDL's software renderer, which is the code a window
+// without a GPU runs), with every card in motion and with nothing moving.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "app/Driver.h"
@@ -14,30 +14,15 @@
 #include "app/Registry.h"
 #include "board/CardView.h"
 #include "board/LoadData.h"
-#include "board/rules/MapData.h"
+#include "board/ResourceHelper.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Node.h"
 #include "platform/tween/Tween.h"
 
 namespace {
 
-// The level with the most cards among the shipped maps.
-int LargestLevel() {
-    int best = 1;
-    std::size_t most = 0;
-    for (int level = 1; level <= LoadData::kMaxLevel; ++level) {
-        std::ifstream in(std::filesystem::path(LARKSPIRE_SOURCE_ASSETS) / "mapdata" /
-                         ("map_" + std::to_string(level) + ".json"));
-        if (!in) continue;
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::size_t cards = rules::ParseMapData(text).Positions.size();
-        if (cards > most) {
-            most = cards;
-            best = level;
-        }
-    }
-    return best;
-}
+constexpr int kLevel = 600;
+constexpr int kWidth = 540, kHeight = 960;
 
 struct Game {
     std::filesystem::path dir =
@@ -48,22 +33,31 @@ struct Game {
     Game() {
         std::filesystem::create_directories(dir);
         app::install(registry);
-        auto options = app::parseOptions({"--seed", "1", "--clock", "2024-01-01T09:00:00", "--data-dir",
-                                          dir.string(), "--level", std::to_string(LargestLevel())},
-                                         registry);
+        auto options = app::parseOptions(
+            {"--seed", "1", "--clock", "2024-01-01T09:00:00", "--data-dir", dir.string(), "--level",
+             std::to_string(kLevel), "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight)},
+            registry);
         options.headless = true;
         driver = std::make_unique<app::Driver>(options, registry);
-        driver->engine().log.setEcho(false);
-        driver->wait(7);  // start-up and the board's entry
+        engine().log.setEcho(false);
+        driver->wait(8);  // start-up and the board's entry
     }
     ~Game() {
         driver.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
+    eng::Engine& engine() { return driver->engine(); }
     LoadData& controller() { return *LoadData::Instance; }
 
-    // Every card sways back and forth for as long as the benchmark runs.
+    // Frames are drawn as in a window: the draw phase renders through the software renderer and presents.
+    void drawEveryFrame() {
+        eng::Engine& e = engine();
+        e.drawPhase = [&e] { e.renderer->render(e.scenes); };
+        driver->frames(2);  // uploads, glyphs and the first full picture out of the measure
+    }
+
+    // Every card sways and breathes for as long as the benchmark runs.
     void setEverythingInMotion() {
         for (auto& [id, view] : controller().cardViews) {
             eng::Node& card = *view->node();
@@ -85,29 +79,45 @@ void BM_BuildLargestBoard(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["cards"] = static_cast<double>(game.controller().numberTiles);
-    state.counters["level"] = game.controller().gameModel.CurrentMapId;
 }
 BENCHMARK(BM_BuildLargestBoard)->Unit(benchmark::kMillisecond);
+
+// As a first play of the tile set: its bodies, shadows and highlight are made again; with the argument 1 the
+// texture store is new as well, so the face glyphs are drawn and the emoji font opened too.
+void BM_BuildLargestBoardTileSetNotLoaded(benchmark::State& state) {
+    const bool newStore = state.range(0) == 1;
+    Game game;
+    eng::Engine& engine = game.engine();
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.controller().CleanMap();
+        game.driver->frames(1);
+        ResourceHelper::Instance->curTileSet.reset();
+        if (newStore) engine.renderer = eng::makeSdlOffscreenRenderer(kWidth, kHeight, &engine.log);
+        state.ResumeTiming();
+        game.controller().ReplayGame();
+    }
+    state.counters["cards"] = static_cast<double>(game.controller().numberTiles);
+}
+BENCHMARK(BM_BuildLargestBoardTileSetNotLoaded)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_FrameEveryCardMoving(benchmark::State& state) {
     Game game;
     game.setEverythingInMotion();
+    game.drawEveryFrame();
+    for (auto _ : state) game.driver->frames(1);
+    state.counters["cards"] = static_cast<double>(game.controller().cardViews.size());
+    state.counters["sprites"] = game.engine().renderer->lastFrame().sprites;
+}
+BENCHMARK(BM_FrameEveryCardMoving)->Unit(benchmark::kMillisecond);
+
+void BM_FrameNothingMoving(benchmark::State& state) {
+    Game game;
+    game.drawEveryFrame();
     for (auto _ : state) game.driver->frames(1);
     state.counters["cards"] = static_cast<double>(game.controller().cardViews.size());
 }
-BENCHMARK(BM_FrameEveryCardMoving)->Unit(benchmark::kMicrosecond);
-
-void BM_FrameEveryCardMovingDrawn(benchmark::State& state) {
-    Game game;
-    game.setEverythingInMotion();
-    eng::Engine& engine = game.driver->engine();
-    for (auto _ : state) {
-        game.driver->frames(1);
-        engine.renderer->render(engine.scenes);
-    }
-    state.counters["cards"] = static_cast<double>(game.controller().cardViews.size());
-}
-BENCHMARK(BM_FrameEveryCardMovingDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameNothingMoving)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

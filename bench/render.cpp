@@ -41,21 +41,28 @@ void buildBoard(eng::Engine& engine) {
     eng::ui::slider(root, "sliderTime", eng::Layout::at({0.5f, 0}, {900, 40}, {0, 220}), 0.6f);
 }
 
-void frameOf(benchmark::State& state, std::unique_ptr<eng::Renderer> (*make)()) {
+// Frames of that board drawn through SDL's software renderer at 540 x 960, with every card nudged each frame
+// (the whole picture drawn again) or with nothing changed.
+void frameOf(benchmark::State& state, bool moving) {
     eng::Engine engine;
     engine.log.setEcho(false);
-    engine.renderer = make();
+    engine.renderer = eng::makeSdlOffscreenRenderer(540, 960);
     buildBoard(engine);
     engine.renderer->render(engine.scenes);  // uploads and text out of the measure
-    for (auto _ : state) engine.renderer->render(engine.scenes);
+    eng::Node& board = *engine.scenes.find("Board");
+    float x = 0;
+    for (auto _ : state) {
+        if (moving) board.setLocalPosition({x = x > 0 ? 0 : 0.1f, 0, 0});
+        engine.renderer->render(engine.scenes);
+    }
     state.counters["sprites"] = engine.renderer->lastFrame().sprites;
 }
 
-void OffscreenFrameOf300Sprites(benchmark::State& state) {
-    frameOf(state, [] { return eng::makeSdlOffscreenRenderer(1080, 1920); });
+void OffscreenFrameOf300SpritesMoving(benchmark::State& state) {
+    frameOf(state, true);
 }
-void NullFrame(benchmark::State& state) {
-    frameOf(state, [] { return eng::makeNullRenderer(1080, 1920); });
+void OffscreenFrameOf300SpritesStill(benchmark::State& state) {
+    frameOf(state, false);
 }
 
 // The world's drawing order alone: the scene walk and the sort the frame and every world tap do.
@@ -70,7 +77,7 @@ void SpriteOrderOf300Sprites(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(OffscreenFrameOf300Sprites)->Unit(benchmark::kMillisecond);
-BENCHMARK(NullFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OffscreenFrameOf300SpritesMoving)->Unit(benchmark::kMillisecond);
+BENCHMARK(OffscreenFrameOf300SpritesStill)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SpriteOrderOf300Sprites)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-noto-color-emoji fonts-dejavu-core
+  time xvfb
 )
 
 missing=()

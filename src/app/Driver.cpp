@@ -339,6 +339,7 @@ void Driver::runWindow() {
         const double elapsed = std::min(static_cast<double>(now - last) / frequency, 0.1);
         last = now;
         engine_.step(elapsed);
+        if (engine_.clock.frame() == 1) engine_.log.info("first frame shown");
         // Presenting waits for the display's refresh; without vsync (or minimised), keep to about 60 a
         // second.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
