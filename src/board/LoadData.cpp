@@ -22,12 +22,6 @@ eng::Log& Log() {
     return eng::Engine::current().log;
 }
 
-// Dealing draws from the engine's own dealing stream, so a seed reproduces a deal.
-class DealRandom final : public rules::RandomSource {
-public:
-    int Range(int lo, int hi) override { return eng::Engine::current().dealRandom.range(lo, hi); }
-};
-
 void SetText(const eng::NodeRef& ref, const std::string& text) {
     if (eng::Node* n = ref.get())
         if (auto* label = n->get<eng::Label>()) label->text = text;
@@ -44,6 +38,7 @@ PlayerUser& LoadData::Player() const {
 }
 
 void LoadData::awake() {
+    dealRandom = rules::SeededRandom(eng::Engine::current().dealSeed);
     if (!eng::claimInstance(Instance, this, eng::SecondInstance::Ignored, false)) return;
     // The rules write their diagnostics ("cnull nè", "count =3 nè") to the game's log.
     rules::SetLogSink([](rules::LogLevel level, const std::string& text) {
@@ -173,9 +168,8 @@ bool LoadData::BuildGame(const std::string& mapText, int level) {
     }
 
     const PlayerUser& player = Player();
-    DealRandom random;
     const std::vector<CardData>& cards =
-        gameModel.RandomMapData(map, {player.IsFinishTutorial, player.MaxLevelUnlockted}, random);
+        gameModel.RandomMapData(map, {player.IsFinishTutorial, player.MaxLevelUnlockted}, dealRandom);
     numberTiles = static_cast<int>(cards.size());
     timeForThisRound = numberTiles * kSecondsPerCard;
     BuildViews();

@@ -9,6 +9,7 @@
 #include "board/TileSet.h"
 #include "board/rules/GameModel.h"
 #include "board/rules/Levels.h"
+#include "board/rules/Random.h"
 #include "board/rules/Tank.h"
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
@@ -88,6 +89,9 @@ public:
     bool isGameWon = false;
     // Counts game starts; a delayed step of an earlier game sees a newer number and does nothing.
     int gameGeneration = 0;
+    // Dealing and re-dealing draw from here, seeded from the engine's dealing seed when the controller wakes:
+    // one stream for every game of the run, so a seed reproduces the deals.
+    rules::SeededRandom dealRandom{0};
 
     // A tap, and the tank.
     void OnCardClick(int cardId);

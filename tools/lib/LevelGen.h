@@ -5,13 +5,14 @@
 // one, and the written text are all deterministic, so regenerating gives the same bytes.
 #include <cstdint>
 
+#include "board/rules/Levels.h"
 #include "board/rules/MapData.h"
 #include "board/rules/Solver.h"
 
 namespace content {
 
-constexpr int kLevelCount = 600;
-constexpr int kPackSize = 60;
+constexpr int kLevelCount = rules::kLevelCount;
+constexpr int kPackSize = rules::kLevelsPerPack;
 constexpr std::uint32_t kDefaultSeed = 20240611;
 // No generated level falls below this share of decided deals that a perfect player clears.
 constexpr double kMinSolvableShare = 0.90;

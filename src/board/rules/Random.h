@@ -14,8 +14,8 @@ public:
 
 // Deterministic source for tools and tests:
 //   Range(lo, hi) = lo + (int)(((uint64_t)gen() * (uint64_t)(hi - lo)) >> 32)   on a std::mt19937.
-// The engine's random source uses the same formula, so one seed deals the same board in the game and
-// in the tools.
+// The game's controller deals from one of these too (seeded from the engine's dealing seed), so one seed
+// deals the same board in the game and in the tools.
 class SeededRandom final : public RandomSource {
 public:
     explicit SeededRandom(std::uint32_t seed) : gen_(seed) {}

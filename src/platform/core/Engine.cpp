@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <cmath>
+#include <random>
 #include <stdexcept>
 
 namespace eng {
@@ -9,7 +10,7 @@ namespace {
 Engine* gCurrent = nullptr;
 }
 
-Engine::Engine() : previous_(gCurrent) { gCurrent = this; }
+Engine::Engine() : dealSeed(std::random_device{}()), previous_(gCurrent) { gCurrent = this; }
 
 Engine::~Engine() {
     // The scenes go first so that onDestroy still finds the engine and its subsystems.
@@ -26,7 +27,7 @@ Engine& Engine::current() {
 
 void Engine::seed(std::uint32_t s) {
     random.seed(s);
-    dealRandom.seed(s ^ 0x9E3779B9u);
+    dealSeed = s ^ 0x9E3779B9u;
 }
 
 void Engine::step(double frameSeconds) {

@@ -33,8 +33,10 @@ public:
 
     Clock clock;
     Log log;
-    Random random;      // effects and everything else
-    Random dealRandom;  // dealing and re-dealing only, so a seed reproduces a deal whatever the effects draw
+    Random random;  // effects and everything else
+    // The seed of the game's dealing stream, a stream of its own so that a seed reproduces a deal whatever
+    // the effects draw; from the device's entropy unless the run is seeded.
+    std::uint32_t dealSeed;
     Scheduler scheduler{clock};
     RoutineRunner routines{clock};
     SceneManager scenes;
@@ -50,6 +52,7 @@ public:
     // The phases of a frame that belong to plugged-in subsystems, set by whoever plugs them in.
     std::function<void()> inputPhase, tweenPhase, drawPhase;
 
+    // Seeds `random` with s and the dealing stream with s ^ 0x9E3779B9.
     void seed(std::uint32_t s);
 
     // One frame, in a fixed order: clock, events and input, due deferred calls, behaviour updates (tree

@@ -4,8 +4,8 @@
 
 namespace eng {
 
-// Uniform random source. Range(lo, hi) = lo + ((uint64)gen() * (hi - lo)) >> 32 on a std::mt19937, the
-// same formula as the rules core's SeededRandom, so a seed reproduces a deal in the game and the tools.
+// Uniform random source on a std::mt19937, for the engine's effects; the game deals with the rules' own
+// seeded source (rules::SeededRandom).
 class Random {
 public:
     Random();  // unseeded: seeded from the device's entropy
