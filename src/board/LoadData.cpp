@@ -33,8 +33,8 @@ std::string BoosterText(int count) {
 
 }  // namespace
 
-PlayerUser& LoadData::Player() const {
-    return ControlPlayerUser::Instance->player;
+PlayerUser* LoadData::Player() const {
+    return ControlPlayerUser::Instance ? &ControlPlayerUser::Instance->player : nullptr;
 }
 
 void LoadData::awake() {
@@ -96,7 +96,12 @@ void LoadData::CleanMap() {
 void LoadData::LoadMapAsset() {
     ++gameGeneration;
     isGameWon = false;
-    PlayerUser& player = Player();
+    if (!Player()) {
+        isPauseRuntime = true;
+        Log().error("no ControlPlayerUser: no level can be loaded");
+        return;
+    }
+    PlayerUser& player = *Player();
     if (!player.IsFinishTutorial && PlayScreen::current) {
         if (player.MaxLevelUnlockted == 1)
             PlayScreen::current->ShowTutorial();
@@ -108,11 +113,11 @@ void LoadData::LoadMapAsset() {
     bool built = false;
     if (ResourceHelper::Instance) {
         ResourceHelper::Instance->GetMapData(
-            level, [&](const std::string& text) { built = BuildGame(text, level); });
+            level, [&](const std::string& text) { built = BuildGame(text, level, player); });
         if (!built && level != 1) {
             Log().error("level " + std::to_string(level) + " falls back to level 1");
             ResourceHelper::Instance->GetMapData(
-                1, [&](const std::string& text) { built = BuildGame(text, 1); });
+                1, [&](const std::string& text) { built = BuildGame(text, 1, player); });
         }
     } else {
         Log().error("no ResourceHelper: level " + std::to_string(level) + " cannot be loaded");
@@ -146,7 +151,7 @@ void LoadData::LoadMapAsset() {
     player.reviveMoneyCount = 1;
 }
 
-bool LoadData::BuildGame(const std::string& mapText, int level) {
+bool LoadData::BuildGame(const std::string& mapText, int level, const PlayerUser& player) {
     const std::string name = "level " + std::to_string(level);
     MapData map;
     try {
@@ -167,7 +172,6 @@ bool LoadData::BuildGame(const std::string& mapText, int level) {
         return false;
     }
 
-    const PlayerUser& player = Player();
     const std::vector<CardData>& cards =
         gameModel.RandomMapData(map, {player.IsFinishTutorial, player.MaxLevelUnlockted}, dealRandom);
     numberTiles = static_cast<int>(cards.size());
@@ -178,7 +182,7 @@ bool LoadData::BuildGame(const std::string& mapText, int level) {
 
 ResultPlaying LoadData::UpdateResult() const {
     ResultPlaying r;
-    r.mapID = Player().LevelSelected;
+    if (const PlayerUser* player = Player()) r.mapID = player->LevelSelected;
     r.star = currentStart;
     r.timePlay = timeForThisRound;
     r.score = currentStart * numberTiles;
@@ -194,7 +198,7 @@ void LoadData::OnCheatWin() {
                [this, generation] {
                    if (generation != gameGeneration) return;
                    ResultPlaying r;
-                   r.mapID = Player().LevelSelected;
+                   if (const PlayerUser* player = Player()) r.mapID = player->LevelSelected;
                    r.star = 3;
                    r.score = 10;
                    r.timePlay = 10;
@@ -214,13 +218,13 @@ void LoadData::UpdateStar(int) {
 }
 
 void LoadData::UPdateHintText() {
-    SetText(txtHint, BoosterText(Player().hintCount));
+    if (const PlayerUser* player = Player()) SetText(txtHint, BoosterText(player->hintCount));
 }
 
 void LoadData::UpdateUndoText() {
-    SetText(txtUndo, BoosterText(Player().undoCount));
+    if (const PlayerUser* player = Player()) SetText(txtUndo, BoosterText(player->undoCount));
 }
 
 void LoadData::UpdateShuffleText() {
-    SetText(txtShuffle, BoosterText(Player().shufflecount));
+    if (const PlayerUser* player = Player()) SetText(txtShuffle, BoosterText(player->shufflecount));
 }

@@ -141,13 +141,14 @@ protected:
     void update(float dt) override;
 
 private:
-    bool BuildGame(const std::string& mapText, int level);
+    bool BuildGame(const std::string& mapText, int level, const PlayerUser& player);
     void BuildViews();
     void WinSequence();
     void LoseSequence();
     void ShowGameLoose();
     void DeveloperKeys();
-    PlayerUser& Player() const;
+    // The profile, or null without a profile owner: every use checks it.
+    PlayerUser* Player() const;
 
     mutable float cameraAspect_ = -1;  // the main camera's aspect, taken once
 };

@@ -7,7 +7,6 @@
 #include "platform/core/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/tween/Tween.h"
-#include "profile/ControlPlayerUser.h"
 #include "services/AppLovinAdsManager.h"
 
 namespace {
@@ -78,12 +77,12 @@ eng::Routine LoadData::CrtMatchAndMove(int viewID, int generation) {
 
 void LoadData::CheckMatchAndRemove(int viewID) {
     const std::vector<int> match = collectionTank.FindMatch(viewID, gameModel.gameBroad);
-    const PlayerUser& player = ControlPlayerUser::Instance->player;
+    const PlayerUser* player = Player();
     // One card at a time, the tank closing up after each: the matched cards still in it glide on with the
     // others while they shrink (a new tween leaves the node's motion running and overrides its scale).
     for (int id : match) {
         currentPlaytime = std::max(currentPlaytime - 1.0f, 0.0f);
-        if (!player.IsFinishTutorial && player.MaxLevelUnlockted == 1 && PlayScreen::current)
+        if (player && !player->IsFinishTutorial && player->MaxLevelUnlockted == 1 && PlayScreen::current)
             PlayScreen::current->TutorialNextStep(1);
         if (PlaySounds* audio = Audio()) audio->PlaySoundMatch();
         const auto it = cardViews.find(id);
@@ -177,9 +176,9 @@ void LoadData::ShowGameLoose() {
 }
 
 void LoadData::UpdateViewTiles() {
-    if (ResourceHelper::Instance)
+    if (ResourceHelper::Instance && Player())
         ResourceHelper::Instance->LoadTileSet(
-            ControlPlayerUser::Instance->player.tilesID,
+            Player()->tilesID,
             [this](const std::shared_ptr<const TileSet>& set) { currentTileSet = set; });
     if (!currentTileSet) return;
     for (auto& [id, view] : cardViews) {

@@ -12,7 +12,6 @@
 #include "platform/render/Canvas.h"
 #include "platform/scene/Node.h"
 #include "platform/tween/Tween.h"
-#include "profile/ControlPlayerUser.h"
 
 namespace {
 
@@ -46,9 +45,9 @@ eng::Vec3 LoadData::GetCardPos(const CardData& data, eng::Vec2 cardOffset,
 }
 
 void LoadData::BuildViews() {
-    if (ResourceHelper::Instance)
+    if (ResourceHelper::Instance && Player())
         ResourceHelper::Instance->LoadTileSet(
-            Player().tilesID, [this](const std::shared_ptr<const TileSet>& set) { currentTileSet = set; });
+            Player()->tilesID, [this](const std::shared_ptr<const TileSet>& set) { currentTileSet = set; });
     eng::Node* parent = cardParent.get();
     if (!parent || !currentTileSet) return;
     for (const auto& [id, view] :

@@ -66,6 +66,13 @@ eng::Image* Plate(eng::Node& parent, std::string name, const Layout& layout, Col
     return img;
 }
 
+// A press on the canvas's own controls, checked like every reach through a class-level instance.
+std::function<void()> OnCanvas(void (UICanvas::*click)()) {
+    return [click] {
+        if (UICanvas::Instance) (UICanvas::Instance->*click)();
+    };
+}
+
 // A pill button with its caption.
 eng::Button* PillButton(eng::Node& parent, std::string name, const Layout& layout, std::string key,
                         std::string english, bool primary, std::function<void()> onClick) {
@@ -180,7 +187,7 @@ eng::Node* HomePage(eng::Node& canvas, UICanvas& ui) {
     ui.txtHomeLevel =
         Text(*home, "txtLevel", Layout::centred({900, 100}, {0, 250}), "Level 1", 68, kSoft, true)->node();
     PillButton(*home, "btnPlay", Layout::centred({560, 180}, {0, 440}), "G_Play", "Play", true,
-               [] { UICanvas::Instance->OnPlayClick(); });
+               OnCanvas(&UICanvas::OnPlayClick));
     return home;
 }
 
@@ -264,9 +271,9 @@ eng::Node* WinBanner(eng::Node& canvas) {
     Text(*coin, "txtCoin", Layout::stretch(170, 0, 0, 0), "+0", 64, Color::rgba255(200, 130, 20), true)
         ->hAlign = eng::HAlign::Left;
     PillButton(body, "btnReplay", Layout::at({0.5f, 1}, {340, 140}, {-190, -50}), "G_Replay", "Replay", false,
-               [] { UICanvas::Instance->OnWinReplayClick(); });
+               OnCanvas(&UICanvas::OnWinReplayClick));
     PillButton(body, "btnNext", Layout::at({0.5f, 1}, {340, 140}, {190, -50}), "G_Next", "Next", true,
-               [] { UICanvas::Instance->OnWinNextClick(); });
+               OnCanvas(&UICanvas::OnWinNextClick));
     return panel;
 }
 
@@ -277,7 +284,7 @@ eng::Node* LooseBanner(eng::Node& canvas) {
               kDeep, true);
     Picture(body, "Icon", Layout::centred({220, 220}, {0, -20}), "😵");
     PillButton(body, "btnReplay", Layout::at({0.5f, 1}, {420, 150}, {0, -60}), "G_Replay", "Replay", true,
-               [] { UICanvas::Instance->OnLooseReplayClick(); });
+               OnCanvas(&UICanvas::OnLooseReplayClick));
     return panel;
 }
 
@@ -286,7 +293,7 @@ eng::Node* MessageBox(eng::Node& canvas) {
     eng::Node& body = *panel->find("Body");
     Text(body, "txtContent", Layout::stretch(60, 60, 60, 200), "", UICanvas::kMessageFontSize, kDeep, true);
     PillButton(body, "btnYes", Layout::at({0.5f, 1}, {320, 140}, {0, -50}), "", "OK", true,
-               [] { UICanvas::Instance->OnMessageYesClick(); });
+               OnCanvas(&UICanvas::OnMessageYesClick));
     return panel;
 }
 
