@@ -33,6 +33,9 @@ float AspectFactor(float o) {
                                                                      {5.0f, 1.2f},
                                                                      {4.75f, 1.145f},
                                                                      {4.5f, 1.1f}}};
+    // Past the top row, in proportion to the camera.
+    const auto& [top, topFactor] = kTable.front();
+    if (o > top) return topFactor * o / top;
     for (const auto& [above, factor] : kTable)
         if (o > above) return factor;
     return 1.0f;

@@ -77,7 +77,7 @@ void LoadData::RefeshView(bool showAnim) {
     if (showAnim) return;
 
     if (camera) {
-        camera->orthographicSize = BoardFit::OrthographicSize(Size);
+        camera->orthographicSize = BoardFit::OrthographicSize(Size, hi.y - lo.y);
         const eng::Vec3 at{targetBounds.center.x, targetBounds.center.y + marginY, cameraZ};
         camera->node()->setWorldPosition(at);
         if (eng::Node* tuto = camTuto.get()) {

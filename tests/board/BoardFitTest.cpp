@@ -37,21 +37,23 @@ TEST(BoardFit, TheCameraFitsTheWiderOfTheBoardAndTheScreen) {
     };
     const Case cases[] = {
         // A board 6 wide and 8 high with the default margins on 9:16: ratio 0.58 is wider than the screen.
-        {{6.5f, 11.2f},
+        // Its bodies would fill 69% of the view's height, under the top bar and the tank: the camera grows
+        // until they take 56%.
+        {{6.5f, 11.2f}, 1080.0f / 1920, false, (6.5f / 11.2f) / 0.5625f * 5.6f, 8 / 1.12f},
+        {{4.0f, 8.2f},
          1080.0f / 1920,
-         false,
-         (6.5f / 11.2f) / 0.5625f * 5.6f,
-         (6.5f / 11.2f) / 0.5625f * 5.6f},
-        {{4.0f, 11.2f}, 1080.0f / 1920, true, 5.6f, 5.6f},        // a narrow board: its height decides
-        {{1.5f, 4.0f}, 1080.0f / 1920, true, 2.0f, 5.0f},         // very small: never below 5
-        {{12.0f, 20.0f}, 1080.0f / 1920, false, 10.6667f, 7.7f},  // very large: never above 7.7
-        {{6.5f, 11.2f}, 0.75f, true, 5.6f, 5.6f},                 // the same board on 3:4
+         true,
+         4.1f,
+         5.0f},  // a narrow board: its height decides, never below 5
+        {{1.5f, 4.0f}, 1080.0f / 1920, true, 2.0f, 5.0f},             // very small: never below 5
+        {{12.0f, 11.2f}, 1080.0f / 1920, false, 10.6667f, 10.6667f},  // very wide: the camera takes it all
+        {{6.5f, 11.2f}, 0.75f, true, 5.6f, 8 / 1.12f},                // the same board on 3:4
     };
     for (const Case& c : cases) {
         const BoardFit::Fit fit = BoardFit::SizeFor(c.board, c.screen);
         EXPECT_EQ(fit.isHeight, c.isHeight);
         EXPECT_NEAR(fit.Size, c.Size, 1e-3);
-        EXPECT_NEAR(BoardFit::OrthographicSize(fit.Size), c.orthographic, 1e-3);
+        EXPECT_NEAR(BoardFit::OrthographicSize(fit.Size, c.board.y - 3.2f), c.orthographic, 1e-3);
     }
     EXPECT_NEAR(BoardFit::SizeFor({6.5f, 11.2f}, 0.5625f).Size, 5.78, 0.01);
 }
@@ -60,11 +62,13 @@ TEST(BoardFit, TheTankScaleFollowsTheCameraSize) {
     struct Case {
         float size, factor;
     };
-    const Case cases[] = {{8.0f, 1.85f},  {7.7f, 1.8f},  {7.01f, 1.8f},  {7.0f, 1.7f},   {6.8f, 1.7f},
-                          {6.75f, 1.65f}, {6.6f, 1.65f}, {6.5f, 1.45f},  {6.3f, 1.45f},  {6.25f, 1.4f},
-                          {6.1f, 1.4f},   {6.0f, 1.38f}, {5.78f, 1.38f}, {5.75f, 1.35f}, {5.6f, 1.35f},
-                          {5.5f, 1.3f},   {5.3f, 1.3f},  {5.25f, 1.2f},  {5.1f, 1.2f},   {5.0f, 1.145f},
-                          {4.8f, 1.145f}, {4.75f, 1.1f}, {4.6f, 1.1f},   {4.5f, 1.0f},   {3.0f, 1.0f}};
+    // Past 7.7, where only boards that need it go: 1.85 there, then in proportion to the size.
+    const Case cases[] = {{15.4f, 3.7f},  {11.55f, 2.775f}, {7.7f, 1.8f},  {7.01f, 1.8f},  {7.0f, 1.7f},
+                          {6.8f, 1.7f},   {6.75f, 1.65f},   {6.6f, 1.65f}, {6.5f, 1.45f},  {6.3f, 1.45f},
+                          {6.25f, 1.4f},  {6.1f, 1.4f},     {6.0f, 1.38f}, {5.78f, 1.38f}, {5.75f, 1.35f},
+                          {5.6f, 1.35f},  {5.5f, 1.3f},     {5.3f, 1.3f},  {5.25f, 1.2f},  {5.1f, 1.2f},
+                          {5.0f, 1.145f}, {4.8f, 1.145f},   {4.75f, 1.1f}, {4.6f, 1.1f},   {4.5f, 1.0f},
+                          {3.0f, 1.0f}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(BoardFit::AspectFactor(c.size), c.factor) << "size " << c.size;
 }

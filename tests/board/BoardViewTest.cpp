@@ -116,13 +116,14 @@ TEST(CardViews, TheCameraFitsTheBoardWithinItsLimits) {
         int cards, columns;
         float size;
     };
-    const Case cases[] = {{3, 3, 5.0f}, {81, 27, 7.7f}};
+    // 27 cards across: 26 pitches of 0.6 and a body of 0.58, with the margin of 0.5, over 9:16.
+    const Case cases[] = {{3, 3, 5.0f}, {81, 27, (26 * 0.6f + 0.58f + 0.5f) / (2 * 0.5625f)}};
     for (const Case& c : cases) {
         Assets assets;
         assets.map(2, FlatMap(2, c.cards, c.columns));
         const Profile profile = Profile::At(2);
         auto h = Start(std::vector<std::string>{"--assets", assets.path(), "--level", "2"} + profile.args());
-        EXPECT_FLOAT_EQ(Game(*h)["camera"]["size"].get<float>(), c.size);
+        EXPECT_NEAR(Game(*h)["camera"]["size"].get<float>(), c.size, 1e-3);
         EXPECT_TRUE(h->logged("bound  Center: ("));
     }
 }

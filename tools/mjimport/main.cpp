@@ -84,9 +84,6 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, " (x %d, y %d, z %d)", p.x, p.y, p.z);
             }
             std::fprintf(stderr, "\n");
-            if (r.width > content::kMaxWidth || r.height > content::kMaxHeight)
-                std::fprintf(stderr, "%s: note: wider or taller than a phone board of %d x %d grid units\n",
-                             input.c_str(), content::kMaxWidth, content::kMaxHeight);
             if (out.empty())
                 std::cout << content::MapText(r.map);
             else
