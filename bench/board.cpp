@@ -114,8 +114,14 @@ BENCHMARK(BM_FrameEveryCardMoving)->Unit(benchmark::kMillisecond);
 void BM_FrameNothingMoving(benchmark::State& state) {
     Game game;
     game.drawEveryFrame();
-    for (auto _ : state) game.driver->frames(1);
+    const eng::Renderer& renderer = *game.engine().renderer;
+    double drawn = 0;
+    for (auto _ : state) {
+        game.driver->frames(1);
+        drawn += renderer.lastFrame().drawn;
+    }
     state.counters["cards"] = static_cast<double>(game.controller().cardViews.size());
+    state.counters["drawn"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FrameNothingMoving)->Unit(benchmark::kMillisecond);
 

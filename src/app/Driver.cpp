@@ -33,6 +33,9 @@ constexpr std::array<std::string_view, 11> kDumpOrder = {
     "time", "frame", "screen", "panels", "profile", "prefs", "game", "audio", "analytics", "ads", "log"};
 constexpr std::array<std::string_view, 5> kOwnMembers = {"time", "frame", "prefs", "audio", "log"};
 
+// The longest a window that drew nothing waits before it runs a frame again.
+constexpr double kLongestIdleWait = 0.05;
+
 void writePref(eng::Prefs& prefs, const PrefSetting& p) {
     std::visit(
         [&](const auto& v) {
@@ -45,6 +48,17 @@ void writePref(eng::Prefs& prefs, const PrefSetting& p) {
                 prefs.setString(p.key, v);
         },
         p.value);
+}
+
+// LARKSPIRE_RENDERER=software|gpu overrides the renderer the machine would get.
+eng::RendererChoice rendererChoice(eng::Log& log) {
+    const char* asked = std::getenv("LARKSPIRE_RENDERER");
+    const std::string_view name = asked ? asked : "";
+    if (name.empty() || name == "auto") return eng::RendererChoice::Automatic;
+    if (name == "software") return eng::RendererChoice::Software;
+    if (name == "gpu") return eng::RendererChoice::Accelerated;
+    log.warning("LARKSPIRE_RENDERER=" + std::string(name) + " is not auto, software or gpu; the renderer is chosen for the machine");
+    return eng::RendererChoice::Automatic;
 }
 
 }  // namespace
@@ -98,8 +112,8 @@ Driver::Driver(Options options, const Registry& registry)
         engine_.renderer = eng::makeSdlOffscreenRenderer(options_.size.w, options_.size.h, &log);
     } else {
         std::string error;
-        engine_.renderer =
-            eng::makeSdlWindowRenderer(options_.size.w, options_.size.h, "Larkspire", &error, &log);
+        engine_.renderer = eng::makeSdlWindowRenderer(options_.size.w, options_.size.h, "Larkspire", &error,
+                                                      &log, rendererChoice(log));
         if (!engine_.renderer) throw WindowError("cannot open a window: " + error);
         // Without a display SDL falls back to a video driver that shows nothing; unless asked for, that is
         // no window at all.
@@ -318,8 +332,20 @@ void Driver::runScript(std::string_view text) {
 void Driver::runWindow() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
+    bool idle = false;
     while (!over_) {
-        for (SDL_Event e; !over_ && SDL_PollEvent(&e);) {
+        // A frame that drew nothing waits for the next event, or for whatever is due next, so a still
+        // window costs next to nothing; the wait stays short enough for behaviours' own updates to be seen
+        // soon, and within the longest frame, so game time loses nothing.
+        SDL_Event e;
+        bool pending = SDL_PollEvent(&e);
+        if (!pending && idle) {
+            const bool tweening = engine_.tweens && engine_.tweens->count() > 0;
+            const double due = tweening ? 0 : engine_.secondsUntilDue();
+            const double wait = std::clamp(due, kFrameSeconds, kLongestIdleWait);
+            pending = SDL_WaitEventTimeout(&e, static_cast<int>(std::lround(wait * 1000)));
+        }
+        for (; pending && !over_; pending = SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT)
                 quit();
             else if (e.type == SDL_APP_WILLENTERBACKGROUND)
@@ -328,8 +354,12 @@ void Driver::runWindow() {
                 foreground();
             else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 background();
-            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED)
+            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED) {
                 foreground();
+                engine_.renderer->invalidate();
+            } else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                                     e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                engine_.renderer->invalidate();
             else
                 engine_.input->handleSdlEvent(e);
         }
@@ -340,6 +370,8 @@ void Driver::runWindow() {
         last = now;
         engine_.step(elapsed);
         if (engine_.clock.frame() == 1) engine_.log.info("first frame shown");
+        idle = !engine_.renderer->lastFrame().drawn;
+        if (idle) continue;
         // Presenting waits for the display's refresh; without vsync (or minimised), keep to about 60 a
         // second.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;

@@ -1,6 +1,8 @@
 #include "platform/core/Engine.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <stdexcept>
 
@@ -39,6 +41,14 @@ void Engine::step(double frameSeconds) {
     routines.runDue();
     if (drawPhase) drawPhase();
     scenes.endFrame();
+}
+
+double Engine::secondsUntilDue() const {
+    const Scheduler::Due calls = scheduler.nextDue(), steps = routines.nextDue();
+    const double unscaled = std::min(calls.unscaledTime, steps.unscaledTime) - clock.unscaledTime();
+    double scaled = std::numeric_limits<double>::infinity();
+    if (clock.timeScale() > 0) scaled = (std::min(calls.time, steps.time) - clock.time()) / clock.timeScale();
+    return std::max(0.0, std::min(scaled, unscaled));
 }
 
 void Engine::advance(double seconds, double frameSeconds) {

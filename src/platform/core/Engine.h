@@ -59,6 +59,10 @@ public:
     // order), tweens, due routine steps, drawing. Destroyed nodes are released at its end.
     void step(double frameSeconds);
 
+    // Real seconds from now until the next deferred call or routine step is due (0 when one is due at the
+    // next frame, infinity when none waits); game time runs at the time scale.
+    double secondsUntilDue() const;
+
     // Seconds until the given predicate holds or the limit is reached, frame by frame (headless helpers).
     void advance(double seconds, double frameSeconds = 1.0 / 60.0);
 

@@ -1,6 +1,7 @@
 #include "platform/core/Routine.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace eng {
 
@@ -69,6 +70,19 @@ std::size_t RoutineRunner::count(const void* owner) const {
 void RoutineRunner::sweep() {
     // A stopped routine's frame is destroyed here, never while it is executing.
     std::erase_if(entries_, [](const auto& e) { return e->stopped; });
+}
+
+Scheduler::Due RoutineRunner::nextDue() const {
+    Scheduler::Due due{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    for (const auto& e : entries_) {
+        if (e->stopped) continue;
+        switch (e->kind) {
+            case Wait::Kind::Frames: due.time = std::min(due.time, clock_.time()); break;
+            case Wait::Kind::Seconds: due.time = std::min(due.time, e->wakeTime); break;
+            case Wait::Kind::UnscaledSeconds: due.unscaledTime = std::min(due.unscaledTime, e->wakeTime); break;
+        }
+    }
+    return due;
 }
 
 void RoutineRunner::runDue() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/core/Scheduler.h"
 
 namespace eng {
 
@@ -81,6 +82,8 @@ public:
     std::size_t count(const void* owner) const;
 
     void runDue();
+    // When the next routine step is due: a routine waiting frames is due at the next frame (game time now).
+    Scheduler::Due nextDue() const;
 
 private:
     struct Entry {

@@ -1,6 +1,7 @@
 #include "platform/core/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace eng {
 
@@ -36,6 +37,15 @@ bool Scheduler::cancel(Id id) {
 
 bool Scheduler::pending(Id id) const {
     return std::any_of(calls_.begin(), calls_.end(), [id](const Call& c) { return c.id == id; });
+}
+
+Scheduler::Due Scheduler::nextDue() const {
+    Due due{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    for (const Call& c : calls_) {
+        double& earliest = c.unscaled ? due.unscaledTime : due.time;
+        earliest = std::min(earliest, c.due);
+    }
+    return due;
 }
 
 void Scheduler::runDue() {

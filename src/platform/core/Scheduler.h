@@ -22,6 +22,11 @@ public:
     bool cancel(Id id);
     bool pending(Id id) const;
     std::size_t size() const { return calls_.size(); }
+    // The earliest due time of the calls waiting on game time and on unscaled time (infinity when none).
+    struct Due {
+        double time, unscaledTime;
+    };
+    Due nextDue() const;
 
     // Runs every call due now that existed before this run started.
     void runDue();

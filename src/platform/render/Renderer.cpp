@@ -4,7 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <filesystem>
+#include <string_view>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -70,7 +73,10 @@ bool encodePng(SDL_Surface* surface, std::string& png) {
 class NullRenderer final : public Renderer {
 public:
     NullRenderer(int w, int h, Log* log) : Renderer({static_cast<float>(w), static_cast<float>(h)}, log) {}
-    void render(SceneManager&) override { textures_.endFrame(); }
+    void render(SceneManager&) override {
+        stats_.drawn = false;
+        textures_.endFrame();
+    }
     bool screenshot(const std::string& path) override {
         warn(log_, "screenshot not written (" + path + "): the null renderer draws nothing");
         return false;
@@ -78,8 +84,86 @@ public:
     const char* backEnd() const override { return "null"; }
 };
 
-// An SDL renderer on a window or on a software surface. Textures are uploaded the first time they are drawn
-// and let go once nobody holds them.
+// The software rasterisers of Mesa, which SDL's own software renderer outdraws.
+bool softwareGl(std::string_view glRenderer) {
+    for (std::string_view name : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (glRenderer.find(name) != std::string_view::npos) return true;
+    return false;
+}
+
+// Whether the machine has a GPU the kernel drives (a render node); without one OpenGL can only be a
+// software rasteriser, so it is not even loaded.
+bool gpuDevice() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    return false;
+}
+
+// One drawing call of a frame, as the SDL renderer makes it: rectangles in whole pixels, colours in bytes.
+// A frame is a list of them, kept to tell whether the next frame would draw the same picture.
+struct Command {
+    enum class Kind : std::uint8_t { Fill, Copy, Geometry, Clip, NoClip };
+    Kind kind = Kind::Fill;
+    std::uint8_t flip = SDL_FLIP_NONE;
+    SDL_Color color{};
+    std::uint64_t textureId = 0;  // none: plain colour
+    SDL_Rect src{}, dst{};        // Copy: source and destination; Fill, Clip: the rectangle
+    int first = 0, count = 0, firstIndex = 0, indexCount = 0;  // Geometry: ranges of the frame's vertices
+    const Texture* texture = nullptr;  // valid while the frame is being drawn; not compared
+
+    bool sameAs(const Command& o) const {
+        auto rect = [](const SDL_Rect& a, const SDL_Rect& b) {
+            return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+        };
+        return kind == o.kind && flip == o.flip && color.r == o.color.r && color.g == o.color.g &&
+               color.b == o.color.b && color.a == o.color.a && textureId == o.textureId &&
+               rect(src, o.src) && rect(dst, o.dst) && count == o.count && indexCount == o.indexCount;
+    }
+};
+
+// Triangle corners within a quarter of a pixel of the picture shown count as unmoved, so a shape that creeps
+// (a bar shrinking with the clock) is drawn again once it has moved visibly, not at every frame.
+bool samePoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    constexpr float kNear = 0.25f, kUvNear = 1.0f / 4096;
+    return std::abs(a.position.x - b.position.x) < kNear && std::abs(a.position.y - b.position.y) < kNear &&
+           std::abs(a.tex_coord.x - b.tex_coord.x) < kUvNear && std::abs(a.tex_coord.y - b.tex_coord.y) < kUvNear &&
+           a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
+}
+
+struct FrameList {
+    Vec2 screen;
+    std::vector<Command> commands;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+
+    void clear(Vec2 size) {
+        screen = size;
+        commands.clear();
+        vertices.clear();
+        indices.clear();
+    }
+    bool sameAs(const FrameList& o) const {
+        if (!(screen == o.screen) || commands.size() != o.commands.size()) return false;
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            const Command &a = commands[i], &b = o.commands[i];
+            if (!a.sameAs(b)) return false;
+            if (a.kind == Command::Kind::Geometry &&
+                (!std::equal(vertices.begin() + a.first, vertices.begin() + a.first + a.count,
+                             o.vertices.begin() + b.first, samePoint) ||
+                 !std::equal(indices.begin() + a.firstIndex, indices.begin() + a.firstIndex + a.indexCount,
+                             o.indices.begin() + b.firstIndex)))
+                return false;
+        }
+        return true;
+    }
+};
+
+// An SDL renderer on a window or on a software surface. A frame is first written down as a list of drawing
+// calls (the painter records), compared with the list of the picture shown, and drawn only when it differs.
+// Everything is drawn in ARGB8888, the format SDL's software blitters blend fastest. Textures are uploaded
+// the first time they are drawn and let go once nobody holds them; a texture drawn at another size than its
+// own, at the same size for two frames running, gets a copy at that size, so the blitter copies it unscaled.
 class SdlRenderer final : public Renderer, public Painter {
 public:
     SdlRenderer(Vec2 screen, Log* log) : Renderer(screen, log) {}
@@ -93,7 +177,7 @@ public:
         }
     }
 
-    bool openWindow(int w, int h, const std::string& title, std::string* error) {
+    bool openWindow(int w, int h, const std::string& title, std::string* error, RendererChoice choice) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(error, "no video: ");
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                    SDL_WINDOW_RESIZABLE);
@@ -101,16 +185,37 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return fail(error, "no window: ");
         }
-        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        const bool sdlChooses = choice == RendererChoice::Automatic && hint && *hint;
+        std::string why = sdlChooses ? std::string("SDL_RENDER_DRIVER=") + hint : "asked for";
+        if (choice == RendererChoice::Automatic && !sdlChooses && !gpuDevice()) {
+            choice = RendererChoice::Software;
+            why = "no GPU device";
+        }
+        if (choice != RendererChoice::Software) {
+            sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (sdl_ && choice == RendererChoice::Automatic && !sdlChooses) {
+                if (const std::string gl = glRendererName(); softwareGl(gl)) {
+                    SDL_DestroyRenderer(sdl_);
+                    sdl_ = nullptr;
+                    why = "OpenGL is " + gl;
+                } else {
+                    why = "GPU";
+                }
+            }
+        }
         if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!sdl_) return fail(error, "no renderer for the window: ");
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(sdl_, &info);
+        if (log_) log_->info(std::string("window renderer: ") + info.name + " (" + why + ")");
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
         readOutputSize();
         return true;
     }
 
     bool openSurface(int w, int h) {
-        target_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        target_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (target_) sdl_ = SDL_CreateSoftwareRenderer(target_);
         if (!sdl_) {
             warn(log_, std::string("offscreen surface cannot be made: ") + SDL_GetError());
@@ -122,11 +227,17 @@ public:
     }
 
     void render(SceneManager& scenes) override {
-        draw(scenes);
-        SDL_RenderPresent(sdl_);
-        pruneUploads();
+        record(scenes);
+        stats_.drawn = !next_.sameAs(shown_);
+        if (stats_.drawn) {
+            play();
+            SDL_RenderPresent(sdl_);
+            endDrawnFrame();
+        }
         textures_.endFrame();
     }
+
+    void invalidate() override { shown_.clear({}); }
 
     bool screenshot(const std::string& path) override {
         Engine* e = Engine::instance();
@@ -134,7 +245,8 @@ public:
             warn(log_, "screenshot not written (" + path + "): no engine is running");
             return false;
         }
-        draw(e->scenes);
+        record(e->scenes);
+        play();
         SDL_Surface* shot = target_;
         if (window_) {
             shot = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(screen_.x), static_cast<int>(screen_.y),
@@ -155,7 +267,9 @@ public:
         const bool ok = problem.empty();
         if (!ok) warn(log_, "screenshot not written (" + path + "): " + problem);
         if (shot && shot != target_) SDL_FreeSurface(shot);
-        pruneUploads();
+        endDrawnFrame();
+        // A window's picture was drawn but not shown.
+        if (window_) invalidate();
         textures_.endFrame();
         return ok;
     }
@@ -164,6 +278,7 @@ public:
 
     void resize(int w, int h) override {
         if (w <= 0 || h <= 0) return;
+        invalidate();
         if (window_) {
             SDL_SetWindowSize(window_, w, h);
             readOutputSize();
@@ -177,19 +292,26 @@ public:
         if (!openSurface(w, h)) openSurface(1, 1);
     }
 
-    // Painter.
+    // Painter: writes the calls down; play() makes them.
     void triangles(const Texture* texture, std::span<const Vertex> v, std::span<const int> idx) override {
-        verts_.resize(v.size());
-        for (std::size_t i = 0; i < v.size(); ++i)
-            verts_[i] = {
-                {v[i].position.x, v[i].position.y},
-                {channel(v[i].color.r), channel(v[i].color.g), channel(v[i].color.b), channel(v[i].color.a)},
-                {v[i].uv.x, v[i].uv.y}};
-        SDL_RenderGeometry(sdl_, texture ? upload(*texture) : nullptr, verts_.data(),
-                           static_cast<int>(verts_.size()), idx.data(), static_cast<int>(idx.size()));
+        Command c{.kind = Command::Kind::Geometry,
+                  .textureId = texture ? texture->id() : 0,
+                  .first = static_cast<int>(next_.vertices.size()),
+                  .count = static_cast<int>(v.size()),
+                  .firstIndex = static_cast<int>(next_.indices.size()),
+                  .indexCount = static_cast<int>(idx.size()),
+                  .texture = texture};
+        for (const Vertex& p : v)
+            next_.vertices.push_back({{p.position.x, p.position.y},
+                                      {channel(p.color.r), channel(p.color.g), channel(p.color.b),
+                                       channel(p.color.a)},
+                                      {p.uv.x, p.uv.y}});
+        next_.indices.insert(next_.indices.end(), idx.begin(), idx.end());
+        next_.commands.push_back(c);
     }
     // Upright rectangles (most sprites and panels) go through the blitter, which the software renderer does
-    // far faster than triangles.
+    // far faster than triangles. Their edges go to the nearest pixel edge, so a rectangle nudged by a
+    // fraction of a pixel covers the same pixels and two rectangles that meet leave no gap.
     void quad(const Texture* texture, const Vec2 (&c)[4], Rect uv, Color color) override {
         const bool upright = c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x &&
                              c[0].x < c[1].x && c[0].y < c[3].y;
@@ -197,15 +319,15 @@ public:
             Painter::quad(texture, c, uv, color);
             return;
         }
-        const SDL_FRect dst{c[0].x, c[0].y, c[1].x - c[0].x, c[3].y - c[0].y};
+        const auto edge = [](float v) { return static_cast<int>(std::floor(v + 0.5f)); };
+        const int x0 = edge(c[0].x), y0 = edge(c[0].y);
+        const SDL_Rect dst{x0, y0, edge(c[1].x) - x0, edge(c[3].y) - y0};
+        const SDL_Color tint{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+        if (dst.w <= 0 || dst.h <= 0 || tint.a == 0) return;
         if (!texture) {
-            SDL_SetRenderDrawColor(sdl_, channel(color.r), channel(color.g), channel(color.b),
-                                   channel(color.a));
-            SDL_RenderFillRectF(sdl_, &dst);
+            next_.commands.push_back({.kind = Command::Kind::Fill, .color = tint, .dst = dst});
             return;
         }
-        SDL_Texture* t = upload(*texture);
-        if (!t) return;
         int flip = SDL_FLIP_NONE;
         if (uv.w < 0) {
             uv = {uv.x + uv.w, uv.y, -uv.w, uv.h};
@@ -219,20 +341,24 @@ public:
         const SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
                            std::max(1, static_cast<int>(std::lround(uv.w * tw))),
                            std::max(1, static_cast<int>(std::lround(uv.h * th)))};
-        SDL_SetTextureColorMod(t, channel(color.r), channel(color.g), channel(color.b));
-        SDL_SetTextureAlphaMod(t, channel(color.a));
-        SDL_RenderCopyExF(sdl_, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        next_.commands.push_back({.kind = Command::Kind::Copy,
+                                  .flip = static_cast<std::uint8_t>(flip),
+                                  .color = tint,
+                                  .textureId = texture->id(),
+                                  .src = src,
+                                  .dst = dst,
+                                  .texture = texture});
     }
     void setClip(std::optional<Rect> r) override {
         if (!r) {
-            SDL_RenderSetClipRect(sdl_, nullptr);
+            next_.commands.push_back({.kind = Command::Kind::NoClip});
             return;
         }
         const int x0 = static_cast<int>(std::floor(r->x)), y0 = static_cast<int>(std::floor(r->y));
         const int x1 = static_cast<int>(std::ceil(r->x + r->w)),
                   y1 = static_cast<int>(std::ceil(r->y + r->h));
-        const SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-        SDL_RenderSetClipRect(sdl_, &clip);
+        next_.commands.push_back(
+            {.kind = Command::Kind::Clip, .dst = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)}});
     }
     Vec2 frameSize() const override { return screen_; }
 
@@ -243,68 +369,261 @@ private:
         return false;
     }
 
+    // The GL_RENDERER string of the renderer's context ("" when it is no OpenGL renderer).
+    std::string glRendererName() {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(sdl_, &info) != 0 || !std::string_view(info.name).starts_with("opengl"))
+            return "";
+        using GetString = const unsigned char* (*)(unsigned);
+        constexpr unsigned kGlRenderer = 0x1F01;
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+        return name ? reinterpret_cast<const char*>(name) : "";
+    }
+
     void readOutputSize() {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(sdl_, &w, &h) == 0 && w > 0 && h > 0)
             screen_ = {static_cast<float>(w), static_cast<float>(h)};
     }
 
-    void draw(SceneManager& scenes) {
+    void record(SceneManager& scenes) {
         if (window_) readOutputSize();
+        next_.clear(screen_);
+        const Stats drawn = drawScenes(scenes, *this);
+        stats_.sprites = drawn.sprites;
+        stats_.elements = drawn.elements;
+    }
+
+    // Draws the recorded frame. An opaque fill of the whole frame first (a camera's background) is the clear
+    // colour rather than a blended rectangle over a black clear.
+    void play() {
         SDL_RenderSetClipRect(sdl_, nullptr);
-        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-        SDL_RenderClear(sdl_);
-        stats_ = drawScenes(scenes, *this);
-    }
-
-    SDL_Texture* upload(const Texture& t) {
-        auto it = uploads_.find(t.id());
-        if (it != uploads_.end()) {
-            it->second.lastUse = frame_;
-            return it->second.sdl;
+        std::size_t i = 0;
+        const auto& cmds = next_.commands;
+        const SDL_Rect whole{0, 0, static_cast<int>(screen_.x), static_cast<int>(screen_.y)};
+        if (!cmds.empty() && cmds[0].kind == Command::Kind::Fill && cmds[0].color.a == 255 &&
+            cmds[0].dst.x <= 0 && cmds[0].dst.y <= 0 && cmds[0].dst.x + cmds[0].dst.w >= whole.w &&
+            cmds[0].dst.y + cmds[0].dst.h >= whole.h) {
+            SDL_SetRenderDrawColor(sdl_, cmds[0].color.r, cmds[0].color.g, cmds[0].color.b, 255);
+            i = 1;
+        } else {
+            SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
         }
-        SDL_Texture* sdl = SDL_CreateTextureFromSurface(sdl_, t.surface());
-        if (sdl) SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
-        uploads_.emplace(t.id(), Upload{sdl, frame_});
-        return sdl;
+        SDL_RenderClear(sdl_);
+        for (; i < cmds.size(); ++i) {
+            const Command& c = cmds[i];
+            switch (c.kind) {
+                case Command::Kind::Fill:
+                    SDL_SetRenderDrawBlendMode(sdl_, c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    SDL_SetRenderDrawColor(sdl_, c.color.r, c.color.g, c.color.b, c.color.a);
+                    SDL_RenderFillRect(sdl_, &c.dst);
+                    break;
+                case Command::Kind::Copy: copy(c); break;
+                case Command::Kind::Geometry: {
+                    SDL_Texture* t = c.texture ? upload(*c.texture).sdl : nullptr;
+                    if (t) {
+                        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+                        SDL_SetTextureColorMod(t, 255, 255, 255);
+                        SDL_SetTextureAlphaMod(t, 255);
+                    }
+                    SDL_RenderGeometry(sdl_, t, &next_.vertices[c.first], c.count, &next_.indices[c.firstIndex],
+                                       c.indexCount);
+                    break;
+                }
+                case Command::Kind::Clip: SDL_RenderSetClipRect(sdl_, &c.dst); break;
+                case Command::Kind::NoClip: SDL_RenderSetClipRect(sdl_, nullptr); break;
+            }
+        }
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     }
 
-    // Uploads not drawn for a while are let go. Textures never change and their ids are never reused, so an
-    // upload cannot go stale; one drawn again later is simply uploaded again.
-    void pruneUploads() {
+    void copy(const Command& c) {
+        const bool tinted = c.color.r != 255 || c.color.g != 255 || c.color.b != 255 || c.color.a != 255;
+        const bool resized = c.src.w != c.dst.w || c.src.h != c.dst.h;
+        SDL_Texture* t = nullptr;
+        bool opaque = false;
+        const SDL_Rect* src = &c.src;
+        if (resized || tinted || c.flip != SDL_FLIP_NONE) {
+            const SizedKey key{c.textureId, c.src.x, c.src.y, c.src.w, c.src.h, c.dst.w, c.dst.h, c.flip,
+                               std::bit_cast<Uint32>(c.color)};
+            auto [it, fresh] = sized_.try_emplace(key);
+            Upload& u = it->second;
+            if (fresh) {
+                u = makeSized(*c.texture, c);
+                sizedBytes_ += 4 * static_cast<std::size_t>(c.dst.w) * c.dst.h;
+            }
+            u.lastUse = frame_;
+            if (u.sdl) {
+                t = u.sdl;
+                opaque = u.opaque;
+                src = nullptr;
+            }
+        }
+        SDL_Color tint{255, 255, 255, 255};
+        int flip = SDL_FLIP_NONE;
+        if (!t) {
+            const Upload& u = upload(*c.texture);
+            t = u.sdl;
+            opaque = u.opaque && c.color.a == 255;
+            tint = c.color;
+            flip = c.flip;
+        }
+        if (!t) return;
+        SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(t, tint.a);
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopy(sdl_, t, src, &c.dst);
+        else
+            SDL_RenderCopyEx(sdl_, t, src, &c.dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+
+    struct Upload {
+        SDL_Texture* sdl = nullptr;
+        std::uint64_t lastUse = 0;
+        bool opaque = false;
+    };
+
+    // Uploads a surface as an ARGB8888 texture (the surface is freed).
+    Upload uploadSurface(SDL_Surface* argb) {
+        Upload u{nullptr, frame_, false};
+        if (!argb) return u;
+        u.opaque = true;
+        for (int y = 0; y < argb->h && u.opaque; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+            for (int x = 0; x < argb->w; ++x)
+                if ((row[x] >> 24) != 0xFF) {
+                    u.opaque = false;
+                    break;
+                }
+        }
+        u.sdl = SDL_CreateTextureFromSurface(sdl_, argb);
+        SDL_FreeSurface(argb);
+        return u;
+    }
+
+    const Upload& upload(const Texture& t) {
+        auto it = uploads_.find(t.id());
+        if (it == uploads_.end())
+            it = uploads_.emplace(t.id(), uploadSurface(SDL_ConvertSurfaceFormat(t.surface(), SDL_PIXELFORMAT_ARGB8888, 0))).first;
+        it->second.lastUse = frame_;
+        return it->second;
+    }
+
+    // The part of the texture a copy shows, scaled (nearest pixel, as the renderer scales) and flipped to its
+    // destination's size, with its tint applied, so that it is blitted as it is: SDL's software blitters
+    // blend a plain copy several times faster than a tinted or scaled one.
+    Upload makeSized(const Texture& t, const Command& c) {
+        SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, c.dst.w, c.dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!sized) return {};
+        SDL_Surface* source = t.surface();
+        SDL_BlendMode mode;
+        SDL_GetSurfaceBlendMode(source, &mode);
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_Rect from = c.src, to{0, 0, c.dst.w, c.dst.h};
+        SDL_BlitScaled(source, &from, sized, &to);
+        SDL_SetSurfaceBlendMode(source, mode);
+        auto* px = static_cast<Uint32*>(sized->pixels);
+        const int stride = sized->pitch / 4;
+        if (c.flip & SDL_FLIP_HORIZONTAL)
+            for (int y = 0; y < sized->h; ++y) std::reverse(px + y * stride, px + y * stride + sized->w);
+        if (c.flip & SDL_FLIP_VERTICAL)
+            for (int y = 0; y < sized->h / 2; ++y)
+                std::swap_ranges(px + y * stride, px + y * stride + sized->w, px + (sized->h - 1 - y) * stride);
+        const SDL_Color k = c.color;
+        if (k.r != 255 || k.g != 255 || k.b != 255 || k.a != 255)
+            for (int y = 0; y < sized->h; ++y)
+                for (Uint32* p = px + y * stride; p != px + y * stride + sized->w; ++p) {
+                    const auto times = [](Uint32 v, Uint8 by) { return (v * by + 127) / 255; };
+                    *p = times(*p >> 24, k.a) << 24 | times((*p >> 16) & 0xFF, k.r) << 16 |
+                         times((*p >> 8) & 0xFF, k.g) << 8 | times(*p & 0xFF, k.b);
+                }
+        return uploadSurface(sized);
+    }
+
+    // A frame was drawn from next_: it is the picture shown now. Uploads and sized copies not drawn for a
+    // while are let go. Textures never change and their ids are never reused, so an upload cannot go stale;
+    // one drawn again later is simply uploaded again.
+    void endDrawnFrame() {
+        std::swap(shown_, next_);
         ++frame_;
-        std::erase_if(uploads_, [this](auto& kv) {
+        const auto stale = [this](auto& kv) {
             if (kv.second.lastUse + kKeepUploadFrames >= frame_) return false;
             if (kv.second.sdl) SDL_DestroyTexture(kv.second.sdl);
             return true;
+        };
+        std::erase_if(uploads_, stale);
+        std::erase_if(sized_, [&](auto& kv) {
+            if (!stale(kv)) return false;
+            sizedBytes_ -= 4 * static_cast<std::size_t>(kv.first.w) * kv.first.h;
+            return true;
         });
+        if (sizedBytes_ > kSizedBytes) dropOldestSized();
+    }
+
+    // Sized copies past their budget (tweens of size or tint make a new one each frame): the ones drawn
+    // longest ago go first, down to three quarters of the budget.
+    void dropOldestSized() {
+        std::vector<std::pair<std::uint64_t, SizedKey>> byAge;
+        byAge.reserve(sized_.size());
+        for (const auto& [key, u] : sized_) byAge.emplace_back(u.lastUse, key);
+        std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [lastUse, key] : byAge) {
+            if (sizedBytes_ <= kSizedBytes / 4 * 3 || lastUse == frame_ - 1) break;
+            auto it = sized_.find(key);
+            if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+            sizedBytes_ -= 4 * static_cast<std::size_t>(key.w) * key.h;
+            sized_.erase(it);
+        }
     }
 
     void dropUploads() {
         for (auto& [id, u] : uploads_)
             if (u.sdl) SDL_DestroyTexture(u.sdl);
+        for (auto& [key, u] : sized_)
+            if (u.sdl) SDL_DestroyTexture(u.sdl);
         uploads_.clear();
+        sized_.clear();
+        sizedBytes_ = 0;
+        invalidate();
     }
 
-    static constexpr std::uint64_t kKeepUploadFrames = 120;
-    struct Upload {
-        SDL_Texture* sdl;
-        std::uint64_t lastUse;
+    struct SizedKey {
+        std::uint64_t texture;
+        int sx, sy, sw, sh, w, h, flip;
+        Uint32 tint;
+        bool operator==(const SizedKey&) const = default;
     };
+    struct SizedHash {
+        std::size_t operator()(const SizedKey& k) const {
+            std::size_t h = std::hash<std::uint64_t>{}(k.texture);
+            for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.flip}) h = h * 1000003u ^ static_cast<std::size_t>(v);
+            h = h * 1000003u ^ k.tint;
+            return h;
+        }
+    };
+
+    // Drawn frames an upload or a sized copy is kept without being drawn.
+    static constexpr std::uint64_t kKeepUploadFrames = 120;
+    // The memory the sized copies may take.
+    static constexpr std::size_t kSizedBytes = 24u << 20;
     SDL_Window* window_ = nullptr;
     SDL_Surface* target_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unordered_map<std::uint64_t, Upload> uploads_;
-    std::vector<SDL_Vertex> verts_;
-    std::uint64_t frame_ = 0;
+    std::unordered_map<SizedKey, Upload, SizedHash> sized_;
+    std::size_t sizedBytes_ = 0;
+    FrameList next_, shown_;
+    std::uint64_t frame_ = 1;
 };
 
 }  // namespace
 
 std::unique_ptr<Renderer> makeSdlWindowRenderer(int w, int h, const std::string& title, std::string* error,
-                                                Log* log) {
+                                                Log* log, RendererChoice choice) {
     auto r = std::make_unique<SdlRenderer>(Vec2{static_cast<float>(w), static_cast<float>(h)}, log);
-    if (!r->openWindow(w, h, title, error)) return nullptr;
+    if (!r->openWindow(w, h, title, error, choice)) return nullptr;
     return r;
 }
 

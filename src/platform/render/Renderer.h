@@ -11,14 +11,17 @@ class Log;
 class SceneManager;
 
 // Draws the scenes: the world through its cameras, then the canvases over it. Back ends: an SDL window
-// (accelerated when possible, else software), an SDL software surface off screen (for screenshots in
-// headless runs), and null (tracks the screen size, draws nothing).
+// (see RendererChoice), an SDL software surface off screen (for screenshots in headless runs), and null
+// (tracks the screen size, draws nothing).
 class Renderer {
 public:
     virtual ~Renderer() = default;
 
-    // Draws a frame of the scenes and shows it.
+    // Draws a frame of the scenes and shows it, unless it would show exactly the picture already shown: then
+    // nothing is drawn and the screen keeps its picture (lastFrame().drawn tells which).
     virtual void render(SceneManager& scenes) = 0;
+    // The picture shown is lost (a window uncovered or resized): the next frame draws whatever it shows.
+    virtual void invalidate() {}
     // Draws the current frame of the running engine's scenes and writes it as a PNG of the screen's size.
     // False (with a log line) when the back end does not draw or the file cannot be written.
     virtual bool screenshot(const std::string& pngPath) = 0;
@@ -40,10 +43,11 @@ public:
 
     TextureStore& textures() { return textures_; }
 
-    // What the last frame drew.
+    // What the last frame drew, and whether it drew at all.
     struct Stats {
         int sprites = 0;
         int elements = 0;
+        bool drawn = false;
     };
     const Stats& lastFrame() const { return stats_; }
 
@@ -56,9 +60,15 @@ protected:
     Stats stats_;
 };
 
+// How a window draws. Automatic: accelerated where there is a GPU; SDL's software renderer, without loading
+// OpenGL, on a machine with no GPU device or whose OpenGL is a software rasteriser (llvmpipe, softpipe), which
+// is slower than SDL's own and costs tens of megabytes. SDL_RENDER_DRIVER, when set, is SDL's to follow.
+enum class RendererChoice { Automatic, Software, Accelerated };
+
 // A window of that size; null when it cannot be made, with the reason in *error (SDL's message).
 std::unique_ptr<Renderer> makeSdlWindowRenderer(int width, int height, const std::string& title,
-                                                std::string* error = nullptr, Log* log = nullptr);
+                                                std::string* error = nullptr, Log* log = nullptr,
+                                                RendererChoice choice = RendererChoice::Automatic);
 // A software surface of that size; needs no display.
 std::unique_ptr<Renderer> makeSdlOffscreenRenderer(int width = 1080, int height = 1920, Log* log = nullptr);
 std::unique_ptr<Renderer> makeNullRenderer(int width = 1080, int height = 1920, Log* log = nullptr);
