@@ -49,8 +49,9 @@ std::string KdeV10(const std::vector<std::vector<std::string>>& layers) {
 TEST(MjImport, KdeVersionOneTrimsTheTopTileNearestTheMiddle) {
     const std::string text = KdeV10({{"..1212121212", "..4343434343"}, {"..12..12", "..43..43"}});
     const content::ImportResult r = content::ImportKde(text, 0);
-    // Seven tiles: of the two on top, the one over the middle goes; the layout moves to the origin.
-    EXPECT_THAT(r.trimmed, ElementsAre(At(4, 0, 1)));
+    // Seven tiles: of the two on top, the one over the middle goes, named where the file has its 1 (the
+    // second layer's first row is line 18); the layout moves to the origin.
+    EXPECT_THAT(r.trimmed, ElementsAre("line 18, column 7 (layer 2)"));
     EXPECT_THAT(r.map.Positions,
                 ElementsAre(At(0, 0, 0), At(2, 0, 0), At(4, 0, 0), At(6, 0, 0), At(8, 0, 0), At(0, 0, 1)));
 }
@@ -73,7 +74,7 @@ TEST(MjImport, GnomeMapOfElementsInTileUnits) {
 
     const content::ImportResult flat = content::ImportGnome(text, "Flat", 7);
     EXPECT_EQ(flat.map.MapId, 7);
-    EXPECT_THAT(flat.trimmed, ElementsAre(At(4, 0, 1)));
+    EXPECT_THAT(flat.trimmed, ElementsAre("x=\"2\" y=\"0\" z=\"1\" (line 18)"));
     EXPECT_THAT(flat.map.Positions,
                 ElementsAre(At(0, 0, 0), At(2, 0, 0), At(4, 0, 0), At(6, 0, 0), At(8, 0, 0), At(1, 0, 1)));
 }
@@ -107,8 +108,20 @@ TEST(MjImport, BadKdeLayoutsAreOneLineErrors) {
         {"kmahjongg-layout-v2.0\n", "expected kmahjongg-layout-v1.0 or -v1.1"},
         {"kmahjongg-layout-v1.1\nw4\nh2\n1212\n434\n", "line 5: a row of 3 cells, expected 4"},
         {"kmahjongg-layout-v1.1\nw4\nh2\n12x2\n4343\n", "line 4: unexpected character 'x'"},
-        {"kmahjongg-layout-v1.1\nw4\nh2\n1212\n4334\n",
-         "line 4, column 3: a tile's 1 without its 2, 4 and 3"},
+        // A 1 whose block cannot be read: off the layer, with a hole, or over another tile of its layer.
+        {"kmahjongg-layout-v1.1\nw5\nh2\n12121\n43434\n",
+         "line 4, column 5: a tile's 1 whose 2 x 2 block runs off the layer of 5 x 2 cells"},
+        {"kmahjongg-layout-v1.1\nw6\nh3\n121212\n434343\n1.....\n",
+         "line 6, column 1: a tile's 1 whose 2 x 2 block runs off the layer of 6 x 3 cells"},
+        {"kmahjongg-layout-v1.1\nw6\nh2\n121212\n43.343\n",
+         "line 5, column 3: a '.' where the tile whose 1 is at line 4, column 3 has its 4"},
+        {"kmahjongg-layout-v1.1\nw6\nh2\n112212\n443343\n",
+         "line 4, column 2: a tile's 1 inside the tile whose 1 is at line 4, column 1: the tiles overlap"},
+        {"kmahjongg-layout-v1.1\nw3\nh3\n.12\n143\n43.\n",
+         "line 5, column 2: the tile whose 1 is at line 5, column 1 overlaps the tile whose 1 is at line 4, "
+         "column 2"},
+        {"kmahjongg-layout-v1.1\nw4\nh4\n1212\n4343\n.43.\n....\n",
+         "line 6, column 2: a '4' that belongs to no tile"},
         {"kmahjongg-layout-v1.1\nw4\nh2\n.2..\n....\n", "line 4, column 2: a '2' that belongs to no tile"},
         {"kmahjongg-layout-v1.1\nw4\nh2\n1212\n4343\n....\n", "3 rows do not make whole layers of 2"},
         {"kmahjongg-layout-v1.1\nw4\nh2\nd2\n1212\n4343\n", "the header says 2 layers, the rows give 1"},
@@ -125,6 +138,92 @@ TEST(MjImport, BadKdeLayoutsAreOneLineErrors) {
             EXPECT_THAT(e.what(), HasSubstr(c.error));
             EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
         }
+    }
+}
+
+// A wrong digit in the block of a 1, as a few published layouts hold ("12" over "32"): the tile is read from
+// its 1, and each wrong cell is named.
+TEST(MjImport, KdeTileIsReadFromItsOneAndAWrongDigitIsWarnedAbout) {
+    const struct {
+        const char* rows;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"121212\n434332\n",
+         {"line 5, column 5: a '3' where the tile whose 1 is at line 4, column 5 has its 4",
+          "line 5, column 6: a '2' where the tile whose 1 is at line 4, column 5 has its 3"}},
+        {"121312\n434343\n",
+         {"line 4, column 4: a '3' where the tile whose 1 is at line 4, column 3 has its 2"}},
+        {"121212\n434243\n",
+         {"line 5, column 4: a '2' where the tile whose 1 is at line 4, column 3 has its 3"}},
+        {"121212\n433443\n",
+         {"line 5, column 3: a '3' where the tile whose 1 is at line 4, column 3 has its 4",
+          "line 5, column 4: a '4' where the tile whose 1 is at line 4, column 3 has its 3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        const content::ImportResult r =
+            content::ImportKde(std::string("kmahjongg-layout-v1.1\nw6\nh2\n") + c.rows, 0);
+        EXPECT_THAT(r.map.Positions, ElementsAre(At(0, 0, 0), At(2, 0, 0), At(4, 0, 0)));
+        ASSERT_EQ(r.warnings.size(), c.warnings.size());
+        for (std::size_t i = 0; i < c.warnings.size(); ++i)
+            EXPECT_THAT(r.warnings[i], testing::StartsWith(c.warnings[i]));
+    }
+    EXPECT_TRUE(content::ImportKde(Fixture("small.layout"), 0).warnings.empty());
+}
+
+// A UTF-8 byte-order mark before the first line changes neither the format found nor what is read.
+TEST(MjImport, ByteOrderMarkIsNoPartOfTheLayout) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct {
+        std::string text;
+        bool kde;
+        const char* map;  // of a GNOME file
+    } cases[] = {
+        {Fixture("small.layout"), true, ""},
+        {"\n\n" + KdeV10({{"121212", "434343"}}), true, ""},
+        {"<?xml version=\"1.0\"?>\n<map name=\"a\"><row left=\"0\" right=\"2\" y=\"0\"/></map>\n", false, ""},
+        {Fixture("two_maps.xml"), false, "Flat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        EXPECT_EQ(content::IsKdeLayout(c.text), c.kde);
+        EXPECT_EQ(content::IsKdeLayout(bom + c.text), c.kde);
+        const auto read = [&](const std::string& text) {
+            return c.kde ? content::ImportKde(text, 0).map : content::ImportGnome(text, c.map, 0).map;
+        };
+        EXPECT_EQ(read(bom + c.text), read(c.text));
+    }
+}
+
+// The summary names a trimmed tile where the file has it, whatever the import did to it: layers renumbered,
+// the layout moved to the origin and turned.
+TEST(MjImport, TrimmedTilesAreNamedInTheFilesOwnTerms) {
+    const std::string kde =
+        "kmahjongg-layout-v1.1\n# a ring with a step on top\nw8\nh2\n"
+        "..121212\n..434343\n"   // layer 1: lines 5 and 6
+        "........\n........\n"   // layer 2, empty
+        "....12..\n....43..\n";  // layer 3: lines 9 and 10
+    const std::string gnome =
+        "<map name=\"a\">\n"
+        "<layer z=\"2\">\n<row left=\"3\" right=\"5\" y=\"1.5\"/>\n</layer>\n"
+        "<layer z=\"6\">\n<tile x=\"3.5\" y=\"1.5\"/>\n</layer>\n</map>\n";
+    const struct {
+        std::string text;
+        bool kde;
+        bool rotate;
+        const char* trimmed;
+    } cases[] = {
+        {kde, true, false, "line 9, column 5 (layer 3)"},
+        {kde, true, true, "line 9, column 5 (layer 3)"},
+        {gnome, false, false, "x=\"3.5\" y=\"1.5\" z=\"6\" (line 6)"},
+        {gnome, false, true, "x=\"3.5\" y=\"1.5\" z=\"6\" (line 6)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trimmed);
+        const content::ImportResult r =
+            c.kde ? content::ImportKde(c.text, 0, c.rotate) : content::ImportGnome(c.text, "", 0, c.rotate);
+        EXPECT_THAT(r.trimmed, ElementsAre(c.trimmed));
+        EXPECT_EQ(r.map.Positions.size(), 3u);
     }
 }
 

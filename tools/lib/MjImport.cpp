@@ -23,14 +23,27 @@ bool Before(const MapPosition& a, const MapPosition& b) {
     return std::tie(a.z, a.y, a.x) < std::tie(b.z, b.y, b.x);
 }
 
+// A tile as the file gives it: at its own place (grid units, the layer as numbered there), from this line.
+struct Given {
+    MapPosition at;
+    int line = 0;
+};
+
+// Names a tile in the terms of its file, so that a designer finds it there.
+using Namer = std::string (*)(const Given&);
+
 // Sorts the tiles (layer, row, column), drops repeats, renumbers the layers from 0 without gaps, moves the
 // layout to the origin, optionally turns it a quarter clockwise, and trims it to a multiple of three.
-ImportResult Finish(std::vector<MapPosition> tiles, int mapId, bool rotate) {
+ImportResult Finish(std::vector<Given> tiles, Namer name, int mapId, bool rotate) {
     ImportResult r;
     if (tiles.empty()) throw ToolError("the layout holds no tile");
-    std::sort(tiles.begin(), tiles.end(), Before);
+    // Of the repeats of one place, the first the file gives is kept.
+    std::stable_sort(tiles.begin(), tiles.end(),
+                     [](const Given& a, const Given& b) { return Before(a.at, b.at); });
     const std::size_t given = tiles.size();
-    tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
+    tiles.erase(
+        std::unique(tiles.begin(), tiles.end(), [](const Given& a, const Given& b) { return a.at == b.at; }),
+        tiles.end());
     r.duplicates = static_cast<int>(given - tiles.size());
     // The cards left once trimmed to a multiple of three: one or two tiles would make a map without a card.
     const std::size_t kept = tiles.size() - tiles.size() % 3;
@@ -41,25 +54,28 @@ ImportResult Finish(std::vector<MapPosition> tiles, int mapId, bool rotate) {
         throw ToolError("the layout holds " + rules::CardLimitText(kept));
 
     std::map<int, int> layer;  // layer as given -> layer number without gaps
-    for (const MapPosition& t : tiles) layer.emplace(t.z, 0);
+    for (const Given& t : tiles) layer.emplace(t.at.z, 0);
     int next = 0;
     for (auto& [given, ours] : layer) ours = next++;
     if (next > kLayerCount)
         throw ToolError("the layout has " + std::to_string(next) + " layers, the board shows " +
                         std::to_string(kLayerCount));
 
-    int minX = tiles[0].x, minY = tiles[0].y, maxX = minX, maxY = minY;
-    for (const MapPosition& t : tiles) {
-        minX = std::min(minX, t.x);
-        minY = std::min(minY, t.y);
-        maxX = std::max(maxX, t.x);
-        maxY = std::max(maxY, t.y);
+    int minX = tiles[0].at.x, minY = tiles[0].at.y, maxX = minX, maxY = minY;
+    for (const Given& t : tiles) {
+        minX = std::min(minX, t.at.x);
+        minY = std::min(minY, t.at.y);
+        maxX = std::max(maxX, t.at.x);
+        maxY = std::max(maxY, t.at.y);
     }
     int spanX = maxX - minX, spanY = maxY - minY;
-    for (MapPosition& t : tiles) {
-        t = {t.x - minX, t.y - minY, layer[t.z], 0};
+    std::vector<std::pair<MapPosition, const Given*>> placed;  // each card and the tile it comes from
+    placed.reserve(tiles.size());
+    for (const Given& g : tiles) {
+        MapPosition t{g.at.x - minX, g.at.y - minY, layer[g.at.z], 0};
         // A quarter turn clockwise: the left column becomes the top row.
         if (rotate) t = {spanY - t.y, t.x, t.z, 0};
+        placed.emplace_back(t, &g);
     }
     if (rotate) std::swap(spanX, spanY);
     r.width = spanX + 2;
@@ -68,30 +84,39 @@ ImportResult Finish(std::vector<MapPosition> tiles, int mapId, bool rotate) {
         throw ToolError("the layout is " + std::to_string(r.width) + " x " + std::to_string(r.height) +
                         " grid units, the board grid holds " + std::to_string(kGrid.columns) + " x " +
                         std::to_string(kGrid.rows));
-    std::sort(tiles.begin(), tiles.end(), Before);
+    std::sort(placed.begin(), placed.end(),
+              [](const auto& a, const auto& b) { return Before(a.first, b.first); });
 
     // Trim from the top layer, the tiles nearest the middle first: the outline keeps its symmetry.
-    while (tiles.size() % 3 != 0) {
-        const int top = tiles.back().z;
-        std::size_t pick = tiles.size();
+    while (placed.size() % 3 != 0) {
+        const int top = placed.back().first.z;
+        std::size_t pick = placed.size();
         long best = -1;
-        for (std::size_t i = 0; i < tiles.size(); ++i) {
-            if (tiles[i].z != top) continue;
-            const long dx = 2L * tiles[i].x - spanX, dy = 2L * tiles[i].y - spanY;
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            const MapPosition& t = placed[i].first;
+            if (t.z != top) continue;
+            const long dx = 2L * t.x - spanX, dy = 2L * t.y - spanY;
             const long d = dx * dx + dy * dy;
             if (best < 0 || d <= best) {
                 best = d;
                 pick = i;
             }
         }
-        r.trimmed.push_back(tiles[pick]);
-        tiles.erase(tiles.begin() + static_cast<long>(pick));
+        r.trimmed.push_back(name(*placed[pick].second));
+        placed.erase(placed.begin() + static_cast<long>(pick));
     }
 
     r.map.MapId = mapId;
     r.map.ViewUnlockPercents.assign(100, 100);
-    r.map.Positions = std::move(tiles);
+    r.map.Positions.reserve(placed.size());
+    for (const auto& p : placed) r.map.Positions.push_back(p.first);
     return r;
+}
+
+// Editors on some systems start a UTF-8 file with a byte-order mark; it is no part of the layout.
+std::string_view WithoutByteOrderMark(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    return text;
 }
 
 std::vector<std::string> Lines(std::string_view text) {
@@ -212,6 +237,14 @@ int GridUnits(const Tag& tag, const std::string& key) {
     return static_cast<int>(twice);
 }
 
+// Grid units as the tile units a GNOME file writes: 5 is "2.5".
+std::string TileUnits(int grid) {
+    std::string text = grid < 0 ? "-" : "";
+    text += std::to_string(std::abs(grid) / 2);
+    if (grid % 2) text += ".5";
+    return text;
+}
+
 int Layer(const Tag& tag) {
     const auto it = tag.attributes.find("z");
     return static_cast<int>(
@@ -222,8 +255,14 @@ int Layer(const Tag& tag) {
 
 }  // namespace
 
+bool IsKdeLayout(std::string_view text) {
+    text = import::WithoutByteOrderMark(text);
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && text.substr(first).starts_with("kmahjongg-layout");
+}
+
 ImportResult ImportKde(std::string_view text, int mapId, bool rotate) {
-    const std::vector<std::string> lines = import::Lines(text);
+    const std::vector<std::string> lines = import::Lines(import::WithoutByteOrderMark(text));
     std::size_t i = 0;
     while (i < lines.size() && lines[i].empty()) ++i;
     if (i == lines.size()) throw ToolError("empty layout file");
@@ -261,30 +300,68 @@ ImportResult ImportKde(std::string_view text, int mapId, bool rotate) {
         throw ToolError("the header says " + std::to_string(d) + " layers, the rows give " +
                         std::to_string(layers));
 
-    std::vector<MapPosition> tiles;
+    // A tile is read from its 1, as the Mahjongg programs read it. A wrong digit elsewhere in its block is a
+    // slip of the file's author (a few published layouts hold one) and only warned about; a block that runs
+    // off the layer, holds a '.', or shares a cell with another tile of its layer cannot be read.
+    // The cells of a tile's block after its 1, in reading order.
+    constexpr struct {
+        int dx, dy;
+        char digit;
+    } kBlock[] = {{1, 0, '2'}, {0, 1, '4'}, {1, 1, '3'}};
+    std::vector<import::Given> tiles;
+    std::vector<std::string> warnings;
     for (int z = 0; z < layers; ++z) {
         auto cell = [&](int x, int y) { return rows[z * h + y].second[x]; };
-        std::vector<std::vector<bool>> used(h, std::vector<bool>(w, false));
+        auto where = [&](int x, int y) {
+            return "line " + std::to_string(rows[z * h + y].first) + ", column " + std::to_string(x + 1);
+        };
+        constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+        // The tile covering each cell of the layer.
+        std::vector<std::size_t> owner(static_cast<std::size_t>(w) * h, kNone);
+        auto ownerOf = [&](int x, int y) -> std::size_t& {
+            return owner[static_cast<std::size_t>(y) * w + x];
+        };
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 if (cell(x, y) != '1') continue;
-                const std::string where =
-                    "line " + std::to_string(rows[z * h + y].first) + ", column " + std::to_string(x + 1);
-                if (x + 1 >= w || y + 1 >= h || cell(x + 1, y) != '2' || cell(x, y + 1) != '4' ||
-                    cell(x + 1, y + 1) != '3')
-                    throw ToolError(where + ": a tile's 1 without its 2, 4 and 3 cells");
-                for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx) used[y + dy][x + dx] = true;
-                tiles.push_back({x, y, z, 0});
+                if (x + 1 >= w || y + 1 >= h)
+                    throw ToolError(where(x, y) + ": a tile's 1 whose 2 x 2 block runs off the layer of " +
+                                    std::to_string(w) + " x " + std::to_string(h) + " cells");
+                const std::string self = "the tile whose 1 is at " + where(x, y);
+                ownerOf(x, y) = tiles.size();
+                for (const auto& [dx, dy, digit] : kBlock) {
+                    const int cx = x + dx, cy = y + dy;
+                    const char c = cell(cx, cy);
+                    if (const std::size_t other = ownerOf(cx, cy); other != kNone)
+                        throw ToolError(where(cx, cy) + ": " + self + " overlaps the tile whose 1 is at " +
+                                        where(tiles[other].at.x, tiles[other].at.y));
+                    if (c == '1')
+                        throw ToolError(where(cx, cy) + ": a tile's 1 inside " + self +
+                                        ": the tiles overlap");
+                    if (c == '.')
+                        throw ToolError(where(cx, cy) + ": a '.' where " + self + " has its " + digit);
+                    if (c != digit)
+                        warnings.push_back(where(cx, cy) + ": a '" + c + "' where " + self + " has its " +
+                                           digit + "; the tile is read from its 1");
+                    ownerOf(cx, cy) = tiles.size();
+                }
+                tiles.push_back({{x, y, z, 0}, rows[z * h + y].first});
             }
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if (cell(x, y) != '.' && !used[y][x])
-                    throw ToolError("line " + std::to_string(rows[z * h + y].first) + ", column " +
-                                    std::to_string(x + 1) + ": a '" + std::string(1, cell(x, y)) +
+                if (cell(x, y) != '.' && ownerOf(x, y) == kNone)
+                    throw ToolError(where(x, y) + ": a '" + std::string(1, cell(x, y)) +
                                     "' that belongs to no tile");
     }
-    return import::Finish(std::move(tiles), mapId, rotate);
+    ImportResult r = import::Finish(
+        std::move(tiles),
+        [](const import::Given& t) {
+            return "line " + std::to_string(t.line) + ", column " + std::to_string(t.at.x + 1) + " (layer " +
+                   std::to_string(t.at.z + 1) + ")";
+        },
+        mapId, rotate);
+    r.warnings = std::move(warnings);
+    return r;
 }
 
 std::vector<std::string> GnomeMapNames(std::string_view text) {
@@ -312,11 +389,11 @@ ImportResult ImportGnome(std::string_view text, const std::string& name, int map
     if (std::find(names.begin(), names.end(), wanted) == names.end())
         throw ToolError("no map named '" + wanted + "' (the file holds " + list() + ")");
 
-    std::vector<MapPosition> tiles;
+    std::vector<import::Given> tiles;
     // More tiles than the board has places, repeats included, make no level: the gathering stops there
     // instead of filling memory with the blocks of a damaged file.
     constexpr std::size_t kMostTiles = static_cast<std::size_t>(kGrid.columns) * kGrid.rows * kLayerCount;
-    const auto add = [&tiles](MapPosition p) {
+    const auto add = [&tiles](import::Given p) {
         if (tiles.size() == kMostTiles)
             throw ToolError("the layout gives more than " + std::to_string(kMostTiles) +
                             " tiles, the places of the board");
@@ -353,25 +430,31 @@ ImportResult ImportGnome(std::string_view text, const std::string& name, int map
             return std::pair{a, b};
         };
         if (t.name == "tile") {
-            add({import::GridUnits(t, "x"), import::GridUnits(t, "y"), z, 0});
+            add({{import::GridUnits(t, "x"), import::GridUnits(t, "y"), z, 0}, t.line});
         } else if (t.name == "row") {
             const int y = import::GridUnits(t, "y");
             const auto [l, r] = span("left", "right");
-            for (int x = l; x <= r; x += 2) add({x, y, z, 0});
+            for (int x = l; x <= r; x += 2) add({{x, y, z, 0}, t.line});
         } else if (t.name == "column") {
             const int x = import::GridUnits(t, "x");
             const auto [top, bottom] = span("top", "bottom");
-            for (int y = top; y <= bottom; y += 2) add({x, y, z, 0});
+            for (int y = top; y <= bottom; y += 2) add({{x, y, z, 0}, t.line});
         } else if (t.name == "block") {
             const auto [l, r] = span("left", "right");
             const auto [top, bottom] = span("top", "bottom");
             for (int y = top; y <= bottom; y += 2)
-                for (int x = l; x <= r; x += 2) add({x, y, z, 0});
+                for (int x = l; x <= r; x += 2) add({{x, y, z, 0}, t.line});
         } else {
             throw ToolError("line " + std::to_string(t.line) + ": unknown element <" + t.name + "> in a map");
         }
     }
-    return import::Finish(std::move(tiles), mapId, rotate);
+    return import::Finish(
+        std::move(tiles),
+        [](const import::Given& t) {
+            return "x=\"" + import::TileUnits(t.at.x) + "\" y=\"" + import::TileUnits(t.at.y) + "\" z=\"" +
+                   std::to_string(t.at.z) + "\" (line " + std::to_string(t.line) + ")";
+        },
+        mapId, rotate);
 }
 
 }  // namespace content

@@ -61,8 +61,7 @@ int main(int argc, char** argv) {
         }
         if (input.empty()) throw content::UsageError("no layout given (see --help)");
         const std::string text = content::ReadTextFile(input);
-        const bool kde = text.find("kmahjongg-layout-v1.") != std::string::npos &&
-                         text.find("kmahjongg-layout-v1.") == text.find_first_not_of(" \t\r\n");
+        const bool kde = content::IsKdeLayout(text);
         try {
             if (list) {
                 if (kde) throw content::ToolError("--list reads GNOME layouts; a KDE layout holds one map");
@@ -71,6 +70,8 @@ int main(int argc, char** argv) {
             }
             const content::ImportResult r =
                 kde ? content::ImportKde(text, id, rotate) : content::ImportGnome(text, mapName, id, rotate);
+            for (const std::string& w : r.warnings)
+                std::fprintf(stderr, "%s: warning: %s\n", input.c_str(), w.c_str());
             const std::vector<rules::MapFault> faults =
                 rules::ValidateMap(r.map, content::kLayerCount, content::kGrid);
             if (!faults.empty()) throw content::ToolError(content::FaultText(r.map, faults.front()));
@@ -80,8 +81,11 @@ int main(int argc, char** argv) {
             if (r.duplicates) std::fprintf(stderr, "; %d repeated tile(s) kept once", r.duplicates);
             if (!r.trimmed.empty()) {
                 std::fprintf(stderr, "; trimmed %zu to a multiple of 3:", r.trimmed.size());
-                for (const MapPosition& p : r.trimmed)
-                    std::fprintf(stderr, " (x %d, y %d, z %d)", p.x, p.y, p.z);
+                const char* separator = " ";
+                for (const std::string& tile : r.trimmed) {
+                    std::fprintf(stderr, "%s%s", separator, tile.c_str());
+                    separator = "; ";
+                }
             }
             std::fprintf(stderr, "\n");
             if (out.empty())
