@@ -42,7 +42,9 @@ struct Opener {
 // A store with keys, closed, so that the whole of it is in the one file.
 void makeStore(const fs::path& file, int keys = 20, std::size_t length = 100) {
     auto p = Prefs::openFile(file);
-    for (int i = 0; i < keys; ++i) p->setString("k" + std::to_string(i), std::string(length, 'a' + i % 26));
+    // The key built piece by piece: GCC 12 misreads "k" + to_string(i) as an overlapping copy.
+    for (int i = 0; i < keys; ++i)
+        p->setString(std::string("k").append(std::to_string(i)), std::string(length, 'a' + i % 26));
     p->setInt("coins", 500);
 }
 
