@@ -37,9 +37,12 @@ bool runProgram(const DataDir& dir, const std::string& script, const std::vector
     const fs::path scriptFile = dir.path / "run.script";
     std::ofstream(scriptFile) << script;
     fs::remove_all(dir.path / "data");
-    std::vector<std::string> args = {program().string(), "--headless", "--script", scriptFile.string(),
-                                     "--data-dir", (dir.path / "data").string(), "--seed", "1", "--clock",
-                                     "2024-01-01T09:00:00", "--size", "540x960"};
+    std::vector<std::string> args = {program().string(), "--headless",
+                                     "--script",         scriptFile.string(),
+                                     "--data-dir",       (dir.path / "data").string(),
+                                     "--seed",           "1",
+                                     "--clock",          "2024-01-01T09:00:00",
+                                     "--size",           "540x960"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

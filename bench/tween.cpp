@@ -1,12 +1,13 @@
 // Cost of one frame of the tween phase with 600 cards each moving and scaling (a full board shuffling),
 // and of starting that many tweens.
+#include "platform/tween/Tween.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/scene/Node.h"
-#include "platform/tween/Tween.h"
 
 namespace {
 

@@ -18,7 +18,8 @@ namespace {
 constexpr std::size_t kMapsTried = 4;
 
 void expectValid(const content::ImportResult& r) {
-    const std::vector<rules::MapFault> faults = rules::ValidateMap(r.map, content::kLayerCount, content::kGrid);
+    const std::vector<rules::MapFault> faults =
+        rules::ValidateMap(r.map, content::kLayerCount, content::kGrid);
     if (faults.empty()) return;
     std::fprintf(stderr, "an imported layout is not a valid map: %s\n%s\n", faults.front().message.c_str(),
                  rules::WriteMapData(r.map).c_str());

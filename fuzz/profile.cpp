@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     if (!again.empty()) {
-        std::fprintf(stderr, "a saved profile reads back with issues: %s\n%s\n", again.line("DataPlayer").c_str(),
-                     saved.c_str());
+        std::fprintf(stderr, "a saved profile reads back with issues: %s\n%s\n",
+                     again.line("DataPlayer").c_str(), saved.c_str());
         std::abort();
     }
     return 0;

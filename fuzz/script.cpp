@@ -1,6 +1,8 @@
 // Fuzz target of the headless script reader: app::parseScript against the program's command list (the
 // application's commands and the game's, as main() installs them), then every argument taken as its
 // command runs would take it.
+#include "app/Script.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -8,7 +10,6 @@
 #include "app/Commands.h"
 #include "app/Install.h"
 #include "app/Registry.h"
-#include "app/Script.h"
 
 namespace {
 

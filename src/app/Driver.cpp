@@ -57,7 +57,8 @@ eng::RendererChoice rendererChoice(eng::Log& log) {
     if (name.empty() || name == "auto") return eng::RendererChoice::Automatic;
     if (name == "software") return eng::RendererChoice::Software;
     if (name == "gpu") return eng::RendererChoice::Accelerated;
-    log.warning("LARKSPIRE_RENDERER=" + std::string(name) + " is not auto, software or gpu; the renderer is chosen for the machine");
+    log.warning("LARKSPIRE_RENDERER=" + std::string(name) +
+                " is not auto, software or gpu; the renderer is chosen for the machine");
     return eng::RendererChoice::Automatic;
 }
 

@@ -22,30 +22,30 @@ using Json = nlohmann::ordered_json;
 }  // namespace
 
 void addGameCommands(Registry& registry) {
-    registry.addCommand(
-        {"tapcard", "tapcard ID", {Arg::Index}, [](Driver&, const ScriptLine& line) {
-             // Arg::Index keeps the id within an int.
-             const int id = static_cast<int>(line.integer(0));
-             const std::string card = "card " + std::to_string(id);
-             LoadData* controller = LoadData::Instance;
-             if (!controller) throw CommandError("there is no board");
-             const std::vector<CardData>& cards = controller->gameModel.gameBroad.listCard;
-             if (std::none_of(cards.begin(), cards.end(),
-                              [id](const CardData& c) { return c.uniqueId == id; }))
-                 throw CommandError(cards.empty()
-                                        ? "the board has no cards"
-                                        : "there is no " + card + ": the board's cards are 0 to " +
-                                              std::to_string(cards.size() - 1));
-             const auto it = controller->cardViews.find(id);
-             if (it == controller->cardViews.end()) throw CommandError(card + " has no view");
-             CardView* view = it->second;
-             if (!view->node()->activeInHierarchy() || view->node()->worldScale().x <= 0)
-                 throw CommandError(card + " is not drawn");
-             // A body that is hidden, has no tap area or that no camera draws cannot be touched.
-             if (eng::Engine::current().input->tapSprite(*view->baseView).target ==
-                 eng::TapResult::Target::Nothing)
-                 throw CommandError(card + " is not drawn");
-         }});
+    registry.addCommand({"tapcard", "tapcard ID", {Arg::Index}, [](Driver&, const ScriptLine& line) {
+                             // Arg::Index keeps the id within an int.
+                             const int id = static_cast<int>(line.integer(0));
+                             const std::string card = "card " + std::to_string(id);
+                             LoadData* controller = LoadData::Instance;
+                             if (!controller) throw CommandError("there is no board");
+                             const std::vector<CardData>& cards = controller->gameModel.gameBroad.listCard;
+                             if (std::none_of(cards.begin(), cards.end(),
+                                              [id](const CardData& c) { return c.uniqueId == id; }))
+                                 throw CommandError(cards.empty() ? "the board has no cards"
+                                                                  : "there is no " + card +
+                                                                        ": the board's cards are 0 to " +
+                                                                        std::to_string(cards.size() - 1));
+                             const auto it = controller->cardViews.find(id);
+                             if (it == controller->cardViews.end()) throw CommandError(card + " has no view");
+                             CardView* view = it->second;
+                             if (!view->node()->activeInHierarchy() || view->node()->worldScale().x <= 0)
+                                 throw CommandError(card + " is not drawn");
+                             // A body that is hidden, has no tap area or that no camera draws cannot be
+                             // touched.
+                             if (eng::Engine::current().input->tapSprite(*view->baseView).target ==
+                                 eng::TapResult::Target::Nothing)
+                                 throw CommandError(card + " is not drawn");
+                         }});
 }
 
 void addGameDumpMembers(Registry& registry) {

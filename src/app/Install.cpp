@@ -46,11 +46,11 @@ void installFirstScene(Registry& registry) {
 void installHomeScene(Registry& registry) {
     registry.addScene(HomeScene::kName, HomeScene::build);
     const std::string levels = "1 to " + std::to_string(rules::kLevelCount);
-    registry.addOption({"--level", "N", "open level N on the play screen once start-up is over (" + levels + ")",
-                        [levels](const std::string& v) {
-                            return ParseLevel(v) != 0 ? std::string()
-                                                      : "'" + v + "' is not a level number from " + levels;
-                        }});
+    registry.addOption(
+        {"--level", "N", "open level N on the play screen once start-up is over (" + levels + ")",
+         [levels](const std::string& v) {
+             return ParseLevel(v) != 0 ? std::string() : "'" + v + "' is not a level number from " + levels;
+         }});
     registry.onStart([](Driver& driver) {
         LoadData::developerKeys = driver.options().dev;
         const auto& extra = driver.options().extra;

@@ -128,8 +128,7 @@ void LoadData::LoadMapAsset() {
         Log().error("level " + std::to_string(level) + " could not be loaded; back to the home page");
         if (PlayScreen* screen = PlayScreen::current) {
             screen->MoveToHomeNoSound();
-            screen->ShowMessage(
-                MultiLang::GetString("PU_CouldNotLoadLevel", "Could not load the level"), {});
+            screen->ShowMessage(MultiLang::GetString("PU_CouldNotLoadLevel", "Could not load the level"), {});
         }
         return;
     }

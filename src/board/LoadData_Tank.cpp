@@ -178,8 +178,7 @@ void LoadData::ShowGameLoose() {
 void LoadData::UpdateViewTiles() {
     if (ResourceHelper::Instance && Player())
         ResourceHelper::Instance->LoadTileSet(
-            Player()->tilesID,
-            [this](const std::shared_ptr<const TileSet>& set) { currentTileSet = set; });
+            Player()->tilesID, [this](const std::shared_ptr<const TileSet>& set) { currentTileSet = set; });
     if (!currentTileSet) return;
     for (auto& [id, view] : cardViews) {
         const CardData* card = gameModel.gameBroad.GetCardData(id);

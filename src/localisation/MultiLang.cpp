@@ -23,7 +23,8 @@ std::string loadFont(const std::string& path) {
 
 // The profile's language (a new profile's before the owner exists, as in tests of the store alone).
 std::string profileLanguage() {
-    return LanguageStore::current ? LanguageStore::current->LanguageCode() : LanguageStore::kNewProfileLanguage;
+    return LanguageStore::current ? LanguageStore::current->LanguageCode()
+                                  : LanguageStore::kNewProfileLanguage;
 }
 void storeProfileLanguage(const std::string& code) {
     if (LanguageStore::current) LanguageStore::current->SetLanguageCode(code);
@@ -64,8 +65,8 @@ void MultiLang::Init() {
     }
     const std::string device = engine.culture ? engine.culture->language() : std::string();
     // The first language is the fallback when nothing matches, also when there is no store to mark the run.
-    const auto match = std::find_if(Languages.begin(), Languages.end(),
-                                    [&](const LangInfo& l) { return l.Code == device; });
+    const auto match =
+        std::find_if(Languages.begin(), Languages.end(), [&](const LangInfo& l) { return l.Code == device; });
     if (prefs) prefs->setInt("SetupFirstTime", 1);
     SetLanguage(match != Languages.end() ? match->Code : Languages.front().Code);
 }

@@ -45,11 +45,13 @@ void ControlPlayerUser::InitPlayer() {
             if (!issues.empty()) {
                 // The next save writes the repaired profile; the text as it was stays within reach.
                 const bool kept = prefs->setString(kBackupKey, *text);
-                log().warning(issues.line(kDataKey) + (kept ? "; the text as stored is kept under DataPlayerBackup"
-                                                            : "; DataPlayerBackup could not be written"));
-                PlayerNotices::Post("G_ProfileRepaired",
-                                    "Part of your saved progress could not be read and was reset. A copy of the "
-                                    "save was kept.");
+                log().warning(issues.line(kDataKey) +
+                              (kept ? "; the text as stored is kept under DataPlayerBackup"
+                                    : "; DataPlayerBackup could not be written"));
+                PlayerNotices::Post(
+                    "G_ProfileRepaired",
+                    "Part of your saved progress could not be read and was reset. A copy of the "
+                    "save was kept.");
             }
         } catch (const eng::JsonError& e) {
             KeepUnreadable(*prefs, *text, e.what());
@@ -76,9 +78,10 @@ void ControlPlayerUser::KeepUnreadable(eng::Prefs& prefs, const std::string& tex
     log().error("DataPlayer cannot be read (" + why + "); " +
                 (kept ? "kept under DataPlayerBackup" : "DataPlayerBackup could not be written") +
                 ", starting from the default profile");
-    PlayerNotices::Post("G_ProfileDamaged",
-                        "Your saved progress could not be read. A copy was kept and the game starts from a new "
-                        "profile.");
+    PlayerNotices::Post(
+        "G_ProfileDamaged",
+        "Your saved progress could not be read. A copy was kept and the game starts from a new "
+        "profile.");
     player = PlayerUser{};
 }
 

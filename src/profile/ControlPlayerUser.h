@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/scene/Behaviour.h"
 #include "localisation/LanguageStore.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/storage/Prefs.h"
 #include "profile/PlayerUser.h"
 

@@ -105,9 +105,12 @@ void PlayerUser::ClampToRanges(eng::JsonIssues& issues) {
     Clamp(avartarID, 0, kCountMax, "avartarID", issues);
     Clamp(tilesID, 0, kCountMax, "tilesID", issues);
     Clamp(backGroundID, 0, kCountMax, "backGroundID", issues);
-    for (auto [member, name] : {std::pair{&coint, "coint"}, {&hintCount, "hintCount"},
-                                {&shufflecount, "shufflecount"}, {&undoCount, "undoCount"},
-                                {&ads_inter_delay, "ads_inter_delay"}, {&showadsTime, "showadsTime"}})
+    for (auto [member, name] : {std::pair{&coint, "coint"},
+                                {&hintCount, "hintCount"},
+                                {&shufflecount, "shufflecount"},
+                                {&undoCount, "undoCount"},
+                                {&ads_inter_delay, "ads_inter_delay"},
+                                {&showadsTime, "showadsTime"}})
         ClampCount(*member, name, issues);
     Clamp(reviveMoneyCount, 1, kCountMax, "reviveMoneyCount", issues);
     Clamp(MaxLevelUnlockted, 1, rules::kLevelCount, "MaxLevelUnlockted", issues);
@@ -133,13 +136,14 @@ void PlayerUser::ClampToRanges(eng::JsonIssues& issues) {
 
     Clamp(playerSetting.fxVolume, 0.0f, 1.0f, "playerSetting.fxVolume", issues);
     Clamp(playerSetting.soundMusicVolum, 0.0f, 1.0f, "playerSetting.soundMusicVolum", issues);
-    for (auto [member, name] :
-         {std::pair{&statictics.gamePlayed, "statictics.gamePlayed"}, {&statictics.gameWon, "statictics.gameWon"},
-          {&statictics.winningStreak, "statictics.winningStreak"}, {&statictics.bestMoves, "statictics.bestMoves"},
-          {&statictics.bestScore, "statictics.bestScore"},
-          {&statictics.cumulativeScore, "statictics.cumulativeScore"},
-          {&statictics.totalScore, "statictics.totalScore"},
-          {&statictics.lastGamewinstreak, "statictics.lastGamewinstreak"}})
+    for (auto [member, name] : {std::pair{&statictics.gamePlayed, "statictics.gamePlayed"},
+                                {&statictics.gameWon, "statictics.gameWon"},
+                                {&statictics.winningStreak, "statictics.winningStreak"},
+                                {&statictics.bestMoves, "statictics.bestMoves"},
+                                {&statictics.bestScore, "statictics.bestScore"},
+                                {&statictics.cumulativeScore, "statictics.cumulativeScore"},
+                                {&statictics.totalScore, "statictics.totalScore"},
+                                {&statictics.lastGamewinstreak, "statictics.lastGamewinstreak"}})
         ClampCount(*member, name, issues);
     Clamp(statictics.bestTimes, 0.0f, kForever, "statictics.bestTimes", issues);
 }

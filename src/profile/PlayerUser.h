@@ -96,9 +96,9 @@ struct PlayerUser {
     // value + amount held within -kCountMax .. kCountMax (coins may go below zero: callers check first).
     static int AddCapped(int value, int amount);
 
-    // Brings every member back into the range the game can play with: levels 1 to rules::kLevelCount (the selected one
-    // open), counts and coins 0 to kCountMax, volumes 0 to 1, stars 0 to 3; results for levels that do not
-    // exist are left out. Each change is noted in issues under the member's name.
+    // Brings every member back into the range the game can play with: levels 1 to rules::kLevelCount (the
+    // selected one open), counts and coins 0 to kCountMax, volumes 0 to 1, stars 0 to 3; results for levels
+    // that do not exist are left out. Each change is noted in issues under the member's name.
     void ClampToRanges(eng::JsonIssues& issues);
     void AddTiles(int tileID) { listTileUnlock.push_back(tileID); }
     void AddBackGround(int bgID) { listbackgroundUnlock.push_back(bgID); }

@@ -30,10 +30,12 @@ eng::Node* ObLoading::BuildSpinner(eng::Node& parent, eng::Vec2 offset) {
     eng::Node* spin = eng::ui::element(parent, "objRotate", Layout::centred({200, 200}, offset));
     for (int i = 0; i < 8; ++i) {
         const float a = static_cast<float>(i) * std::numbers::pi_v<float> / 4;
-        eng::Image* dot = eng::ui::image(*spin, "Dot" + std::to_string(i),
-                                         Layout::centred({34, 34}, {80 * std::cos(a), -80 * std::sin(a)}), gold);
+        eng::Image* dot =
+            eng::ui::image(*spin, "Dot" + std::to_string(i),
+                           Layout::centred({34, 34}, {80 * std::cos(a), -80 * std::sin(a)}), gold);
         dot->cornerRadius = 17;
-        dot->color.a = 0.23f + 0.11f * static_cast<float>(i);  // the spin is counterclockwise: brightest ahead
+        dot->color.a =
+            0.23f + 0.11f * static_cast<float>(i);  // the spin is counterclockwise: brightest ahead
     }
     return spin;
 }

@@ -12,7 +12,8 @@
 // the game. Until the level-end, tutorial and message panels of their own exist, it shows plain stand-ins
 // under their names: a result banner "GameWin", a banner "GameLoose", a message box "MessageInfor".
 // Once it has started it shows the player's notices (profile/PlayerNotices) in the message box, one at a
-// time: those posted during start-up first, later ones as they come. It is the board's PlayScreen while it lives.
+// time: those posted during start-up first, later ones as they come. It is the board's PlayScreen while it
+// lives.
 class UICanvas : public eng::Behaviour, public PlayScreen {
 public:
     inline static UICanvas* Instance = nullptr;

@@ -46,7 +46,8 @@ TEST_F(StoredProfile, CountersAtTheLargestIntegerStopAtTheCapThroughAStartAndAWi
 }
 
 TEST_F(StoredProfile, LevelsPastTheLastPlayTheLastLevelAndRecordItsResult) {
-    auto h = StartOn(R"({"IsFinishTutorial":true,"coint":10,"MaxLevelUnlockted":99999,"LevelSelected":99999})");
+    auto h =
+        StartOn(R"({"IsFinishTutorial":true,"coint":10,"MaxLevelUnlockted":99999,"LevelSelected":99999})");
     EXPECT_EQ(LevelLabel(*h), "600");
     EXPECT_FALSE(h->logged("load aest null")) << "the last level's own map is played";
     Win(*h);

@@ -1,7 +1,8 @@
+#include "platform/scene/Instance.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
-#include "platform/scene/Instance.h"
 
 namespace {
 

@@ -61,7 +61,8 @@ TEST_F(Scene, AwakeWaitsForTheFirstActivation) {
     EXPECT_TRUE(gEvents.empty());
     n->setActive(true);
     e.step(1.0 / 60);
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"late.awake", "late.onEnable", "late.start", "late.update"}));
+    EXPECT_EQ(gEvents,
+              (std::vector<std::string>{"late.awake", "late.onEnable", "late.start", "late.update"}));
 }
 
 TEST_F(Scene, DestroyingNeverAwokenBehaviourSkipsOnDestroy) {

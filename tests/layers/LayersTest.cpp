@@ -71,8 +71,8 @@ std::vector<std::string> BackEdges(const Layers& layers, const std::vector<Inclu
         const auto a = layers.layerOf.find(from), b = layers.layerOf.find(to);
         if (a == layers.layerOf.end() || b == layers.layerOf.end() || from == to) continue;
         if (b->second >= a->second)
-            faults.push_back("src/" + inc.file + " includes " + inc.target + ": " + from + " may not include " +
-                             to + " (" + layers.line + ")");
+            faults.push_back("src/" + inc.file + " includes " + inc.target + ": " + from +
+                             " may not include " + to + " (" + layers.line + ")");
     }
     return faults;
 }
@@ -83,14 +83,18 @@ std::vector<std::string> BoundaryFaults(const std::vector<Include>& includes) {
     for (const Include& inc : includes) {
         const std::string from = FolderOf(inc.file);
         const std::string written = inc.quoted ? "\"" + inc.target + "\"" : "<" + inc.target + ">";
-        if (from == "platform" && inc.quoted && FolderOf(inc.target) != "platform" && FolderOf(inc.target) != "base")
-            faults.push_back("src/" + inc.file + " includes " + written + ": the engine includes no game folder");
+        if (from == "platform" && inc.quoted && FolderOf(inc.target) != "platform" &&
+            FolderOf(inc.target) != "base")
+            faults.push_back("src/" + inc.file + " includes " + written +
+                             ": the engine includes no game folder");
         if (from == "rules") {
             const bool sdl = inc.target.rfind("SDL", 0) == 0;
-            const bool outside = inc.quoted && FolderOf(inc.target) != "rules" && FolderOf(inc.target) != "base";
+            const bool outside =
+                inc.quoted && FolderOf(inc.target) != "rules" && FolderOf(inc.target) != "base";
             if (sdl || outside)
-                faults.push_back("src/" + inc.file + " includes " + written +
-                                 ": the rules include only their own headers and base/, no engine or SDL header");
+                faults.push_back(
+                    "src/" + inc.file + " includes " + written +
+                    ": the rules include only their own headers and base/, no engine or SDL header");
         }
     }
     return faults;
@@ -107,7 +111,8 @@ std::vector<Include> ReadIncludes() {
         std::string line;
         std::smatch m;
         while (std::getline(in, line))
-            if (std::regex_search(line, m, kInclude)) includes.push_back({file, m[2].str(), m[1].str() == "\""});
+            if (std::regex_search(line, m, kInclude))
+                includes.push_back({file, m[2].str(), m[1].str() == "\""});
     }
     return includes;
 }
@@ -119,7 +124,8 @@ Layers WrittenLayers() {
     std::vector<Layers> found;
     while (std::getline(in, line))
         if (auto layers = ParseLayers(line)) found.push_back(*layers);
-    if (found.size() != 1) ADD_FAILURE() << "docs/ARCHITECTURE.md has " << found.size() << " layers lines, not one";
+    if (found.size() != 1)
+        ADD_FAILURE() << "docs/ARCHITECTURE.md has " << found.size() << " layers lines, not one";
     return found.empty() ? Layers{} : found.front();
 }
 
@@ -169,7 +175,7 @@ TEST(Layers, TheCheckNamesTheFileAndTheIncludeOfABackEdge) {
         {{"low/A.cpp", "high/B.h"}, true},  // up
         {{"low/A.cpp", "side/B.h"}, true},  // across, within one layer
         {{"hub/A.h", "low/B.h"}, true},
-        {{"main.cpp", "high/B.h"}, false},  // the entry is the application: not in this tree's layers
+        {{"main.cpp", "high/B.h"}, false},          // the entry is the application: not in this tree's layers
         {{"low/A.cpp", "high/B.h", false}, false},  // a bracketed include is a library's
     };
     for (const Case& c : cases) {

@@ -132,9 +132,9 @@ TEST_F(Store, AMissingOrEmptyFileLeavesTheStoreUnloaded) {
 }
 
 TEST_F(Store, AFileWithFaultyEntriesLoadsTheRestAndNamesWhatItLeftOut) {
-    std::string text = languageFile({"English", "Vietnamese"}, {{"Title", {"Settings", "Cài đặt"}},
-                                                                {"Broken", {"x"}},
-                                                                {"Play", {"Play", "Chơi"}}});
+    std::string text =
+        languageFile({"English", "Vietnamese"},
+                     {{"Title", {"Settings", "Cài đặt"}}, {"Broken", {"x"}}, {"Play", {"Play", "Chơi"}}});
     // The second entry's texts become a number beyond a double, the first language's name a list.
     text.replace(text.find(R"(["x"])"), 5, "1e400");
     text.replace(text.find(R"("English name")"), 14, "[1,2]");
@@ -143,9 +143,10 @@ TEST_F(Store, AFileWithFaultyEntriesLoadsTheRestAndNamesWhatItLeftOut) {
     ASSERT_TRUE(MultiLang::InitStatus);
     EXPECT_EQ(MultiLang::GetString("Title", "?"), "Settings");
     EXPECT_EQ(MultiLang::GetString("Play", "?"), "Play");
-    EXPECT_TRUE(engine.log.contains("MultiLang/Language_Data: kept the defaults of langs[1].Contents (expected an "
-                                    "array, got a fractional number), infos[0].Name (expected a string, got an "
-                                    "array)"));
+    EXPECT_TRUE(
+        engine.log.contains("MultiLang/Language_Data: kept the defaults of langs[1].Contents (expected an "
+                            "array, got a fractional number), infos[0].Name (expected a string, got an "
+                            "array)"));
 }
 
 struct Listener : ILanguage {

@@ -78,7 +78,8 @@ TEST_F(Labels, ShowTheTrimmedTextWithValuesAndCase) {
         {"G_Missing", {{TypeValue::INT, "3"}}, TypeStringMulti::Upercase, "", "  Hello /s/ ", "HELLO /S/"},
         {"G_Missing", {}, TypeStringMulti::Normal, "Own default", "authored", "Own default"},
         {"G_Empty", {}, TypeStringMulti::Normal, "", "authored", "G_Empty"},  // an empty text shows the key
-        {"G_Blank", {}, TypeStringMulti::Normal, "", "authored", "G_Blank"},  // so does one of no-break spaces
+        {"G_Blank", {}, TypeStringMulti::Normal, "", "authored", "G_Blank"},  // so does one of no-break
+                                                                              // spaces
         {"", {}, TypeStringMulti::Upercase, "", "Left alone", "Left alone"},
     };
     int i = 0;

@@ -56,7 +56,8 @@ TEST_F(Owner, AStoredProfileIsLoaded) {
 }
 
 TEST_F(Owner, ADamagedProfileIsKeptAsABackupAndPlayStartsFromTheDefaults) {
-    const std::string deep = R"({"PlayerName":)" + std::string(200'000, '[') + std::string(200'000, ']') + "}";
+    const std::string deep =
+        R"({"PlayerName":)" + std::string(200'000, '[') + std::string(200'000, ']') + "}";
     for (const std::string& damaged :
          std::vector<std::string>{R"({"PlayerName":"Hoa","coint":12)", "[]", "\x01garbage", deep}) {
         e.log = eng::Log();
@@ -73,7 +74,8 @@ TEST_F(Owner, ADamagedProfileIsKeptAsABackupAndPlayStartsFromTheDefaults) {
 }
 
 TEST_F(Owner, AProfileWithAFaultyMemberLoadsTheRestAndKeepsTheTextAsStored) {
-    const std::string text = R"({"PlayerName":"Hoa","coint":1e400,"MaxLevelUnlockted":99999,"LevelSelected":7})";
+    const std::string text =
+        R"({"PlayerName":"Hoa","coint":1e400,"MaxLevelUnlockted":99999,"LevelSelected":7})";
     e.prefs->setString("DataPlayer", text);
     auto* owner = start();
     EXPECT_EQ(owner->player.PlayerName, "Hoa");
@@ -81,7 +83,8 @@ TEST_F(Owner, AProfileWithAFaultyMemberLoadsTheRestAndKeepsTheTextAsStored) {
     EXPECT_EQ(owner->player.MaxLevelUnlockted, 600);
     EXPECT_EQ(owner->player.LevelSelected, 7);
     EXPECT_EQ(e.prefs->getString("DataPlayerBackup"), text);
-    EXPECT_TRUE(e.log.contains("DataPlayer: kept the defaults of coint (integer out of range), MaxLevelUnlockted"));
+    EXPECT_TRUE(
+        e.log.contains("DataPlayer: kept the defaults of coint (integer out of range), MaxLevelUnlockted"));
 }
 
 TEST_F(Owner, AProfileStoredAsANumberIsKeptAsideNotOverwritten) {

@@ -33,20 +33,23 @@ TEST_P(DamagedProfileStart, ReachesTheHomePageWithTheMessageAndKeepsTheText) {
     EXPECT_TRUE(h.dump()["panels"].empty()) << "one message, shown once";
 }
 
-const std::string kDeep = R"({"coint":5,"PlayerName":)" + std::string(200'000, '[') + std::string(200'000, ']') + "}";
+const std::string kDeep =
+    R"({"coint":5,"PlayerName":)" + std::string(200'000, '[') + std::string(200'000, ']') + "}";
 
 INSTANTIATE_TEST_SUITE_P(
     Profiles, DamagedProfileStart,
-    testing::Values(Start{"NumberBeyondADouble", R"({"PlayerName":"Hoa","coint":1e400,"MaxLevelUnlockted":4})",
-                          "Part of your saved progress could not be read and was reset. A copy of the save was kept."},
-                    Start{"DeeplyNestedMember", kDeep,
-                          "Your saved progress could not be read. A copy was kept and the game starts from a new "
-                          "profile."}),
+    testing::Values(
+        Start{"NumberBeyondADouble", R"({"PlayerName":"Hoa","coint":1e400,"MaxLevelUnlockted":4})",
+              "Part of your saved progress could not be read and was reset. A copy of the save was kept."},
+        Start{"DeeplyNestedMember", kDeep,
+              "Your saved progress could not be read. A copy was kept and the game starts from a new "
+              "profile."}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(DamagedProfileStart, AMemberOutOfRangeIsRepairedAndTheRestPlaysOn) {
     test::TempDir files;
-    const auto file = files.write("profile.json", R"({"PlayerName":"Hoa","coint":1e400,"MaxLevelUnlockted":4})");
+    const auto file =
+        files.write("profile.json", R"({"PlayerName":"Hoa","coint":1e400,"MaxLevelUnlockted":4})");
     test::Harness h({"--set-pref-file", "DataPlayer=" + file.string()});
     h.wait(5.1);
     const auto p = h.dump()["profile"];

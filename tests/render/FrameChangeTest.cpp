@@ -44,17 +44,29 @@ struct Change {
 
 const Change kChanges[] = {
     {"nothing", [](Board&) {}, false},
-    {"a node moved a pixel", [](Board& b) { b.card->node()->setLocalPosition({0.02f, 0, 0}); }, true},
+    {"a node moved a pixel",
+     [](Board& b) {
+         b.card->node()->setLocalPosition({0.02f, 0, 0});
+     },
+     true},
     {"a node moved a fraction of a pixel, onto the same pixels",
-     [](Board& b) { b.card->node()->setLocalPosition({0.0001f, 0, 0}); }, false},
+     [](Board& b) {
+         b.card->node()->setLocalPosition({0.0001f, 0, 0});
+     },
+     false},
     {"a node turned", [](Board& b) { b.card->node()->setLocalRotation(10); }, true},
     {"a node scaled", [](Board& b) { b.card->node()->setLocalScale(1.5f); }, true},
     {"a sprite's tint", [](Board& b) { b.face->color = kGreen; }, true},
-    {"a sprite's texture", [](Board& b) { b.face->texture = b.stage.renderer().textures().placeholder(); }, true},
+    {"a sprite's texture", [](Board& b) { b.face->texture = b.stage.renderer().textures().placeholder(); },
+     true},
     {"a sprite's order", [](Board& b) { b.face->sortingOrder = -1; }, true},
     {"a panel shown", [](Board& b) { b.panel->setActive(true); }, true},
     {"a sprite hidden", [](Board& b) { b.face->node()->setActive(false); }, true},
-    {"the camera moved", [](Board& b) { b.stage.camera(5, {1, 0, -10}, "Second")->order = 1; }, true},
+    {"the camera moved",
+     [](Board& b) {
+         b.stage.camera(5, {1, 0, -10}, "Second")->order = 1;
+     },
+     true},
     {"the screen resized", [](Board& b) { b.stage.renderer().resize(270, 480); }, true},
     {"the picture lost", [](Board& b) { b.stage.renderer().invalidate(); }, true},
 };
@@ -84,7 +96,8 @@ TEST(FrameChange, ScreenshotShowsTheCurrentSceneAfterFramesThatDrewNothing) {
     EXPECT_FALSE(board.render());  // the screenshot's picture is the one shown
 }
 
-// Sprites drawn at another size than their texture's, tinted and flipped, look as the scaled copies SDL draws.
+// Sprites drawn at another size than their texture's, tinted and flipped, look as the scaled copies SDL
+// draws.
 TEST(FrameChange, SizedAndTintedCopiesDrawAsTheirTexture) {
     Board board;
     SDL_Surface* checker = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_RGBA32);
@@ -121,7 +134,8 @@ TEST(FrameChange, PlayScreenLooksAsItsReferencePicture) {
         return std::shared_ptr<SDL_Surface>(rgba, [](SDL_Surface* s) { SDL_FreeSurface(s); });
     };
     const auto shot = load(file);
-    const auto reference = load(std::filesystem::path(LARKSPIRE_TEST_FIXTURES) / "render" / "play-level-600.png");
+    const auto reference =
+        load(std::filesystem::path(LARKSPIRE_TEST_FIXTURES) / "render" / "play-level-600.png");
     ASSERT_TRUE(shot && reference);
     ASSERT_EQ(shot->w, reference->w);
     ASSERT_EQ(shot->h, reference->h);
@@ -135,7 +149,8 @@ TEST(FrameChange, PlayScreenLooksAsItsReferencePicture) {
             for (int ry = std::max(0, y - 1); ry <= std::min(shot->h - 1, y + 1); ++ry)
                 for (int rx = std::max(0, x - 1); rx <= std::min(shot->w - 1, x + 1); ++rx) {
                     const SDL_Color b = Stage::pixel(reference, rx, ry);
-                    d = std::min(d, std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}));
+                    d = std::min(d,
+                                 std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}));
                 }
             off += d > 24;
             far += d > 96;

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "support/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/storage/AssetStore.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -98,20 +98,20 @@ struct ErrorCase {
 };
 
 const std::vector<ErrorCase> kMemberFaults = {
-        {R"({"name":5})", "name", "expected a string, got an integer"},
-        {R"({"leaf":{"n":"7"}})", "leaf.n", "expected an integer, got a string"},
-        {R"({"leaf":{"n":7.5}})", "leaf.n", "expected an integer, got a fractional number"},
-        {R"({"leaf":{"b":1}})", "leaf.b", "expected true or false, got an integer"},
-        {R"({"leaf":{"f":"0.5"}})", "leaf.f", "expected a number, got a string"},
-        {R"({"leaf":[]})", "leaf", "expected an object, got an array"},
-        {R"({"leaves":[{},{"s":false}]})", "leaves[1].s", "expected a string, got a boolean"},
-        {R"({"leaves":{}})", "leaves", "expected an array, got an object"},
-        {R"({"ids":[1,"2"]})", "ids[1]", "expected an integer, got a string"},
-        {R"({"leaf":{"n":3000000000}})", "leaf.n", "integer out of range"},
-        {R"({"count":-1})", "count", "integer out of range"},
-        {R"({"shape":"Round"})", "shape", "expected an integer, got a string"},
-        {R"({"big":1e400})", "big", "integer out of range"},
-        {R"({"leaf":{"f":-1e300}})", "leaf.f", "number out of range"},
+    {R"({"name":5})", "name", "expected a string, got an integer"},
+    {R"({"leaf":{"n":"7"}})", "leaf.n", "expected an integer, got a string"},
+    {R"({"leaf":{"n":7.5}})", "leaf.n", "expected an integer, got a fractional number"},
+    {R"({"leaf":{"b":1}})", "leaf.b", "expected true or false, got an integer"},
+    {R"({"leaf":{"f":"0.5"}})", "leaf.f", "expected a number, got a string"},
+    {R"({"leaf":[]})", "leaf", "expected an object, got an array"},
+    {R"({"leaves":[{},{"s":false}]})", "leaves[1].s", "expected a string, got a boolean"},
+    {R"({"leaves":{}})", "leaves", "expected an array, got an object"},
+    {R"({"ids":[1,"2"]})", "ids[1]", "expected an integer, got a string"},
+    {R"({"leaf":{"n":3000000000}})", "leaf.n", "integer out of range"},
+    {R"({"count":-1})", "count", "integer out of range"},
+    {R"({"shape":"Round"})", "shape", "expected an integer, got a string"},
+    {R"({"big":1e400})", "big", "integer out of range"},
+    {R"({"leaf":{"f":-1e300}})", "leaf.f", "number out of range"},
 };
 
 TEST(JsonRecord, WrongTypesAndBadTextAreJsonErrorsNamingTheMember) {
@@ -147,9 +147,10 @@ TEST(JsonRecord, ATolerantReadKeepsTheDefaultOfEachFaultyMemberAndNamesIt) {
     EXPECT_EQ(t.ids, (std::vector<int>{1, 3}));
     ASSERT_EQ(t.leaves.size(), 1u);
     EXPECT_EQ(t.leaves[0], (Leaf{7, 0.25f, true, "kept"}));
-    EXPECT_EQ(issues.line("tree"),
-              "tree: kept the defaults of leaves[0].n (expected an integer, got a string), leaves[1] (expected an "
-              "object, got an integer), ids[1] (expected an integer, got a string)");
+    EXPECT_EQ(
+        issues.line("tree"),
+        "tree: kept the defaults of leaves[0].n (expected an integer, got a string), leaves[1] (expected an "
+        "object, got an integer), ids[1] (expected an integer, got a string)");
 }
 
 TEST(JsonRecord, AWholeNumberWrittenWithAFractionIsThatInteger) {

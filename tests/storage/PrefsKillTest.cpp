@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "KillingVfs.h"
-#include "support/TempDir.h"
 #include "platform/storage/Prefs.h"
+#include "support/TempDir.h"
 
 namespace {
 

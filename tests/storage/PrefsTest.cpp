@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "support/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -21,7 +21,6 @@
 
 namespace test {
 
-
 class Harness {
 public:
     // The options a run starts with unless the test says otherwise (later arguments win).

@@ -69,8 +69,8 @@ inline SDL_Surface* ToSurface(const Image& image) {
     return s;
 }
 
-// At most maxColours colours (one of them fully transparent), chosen by median cut over the colours weighted by
-// how many pixels show them, alpha included; every pixel takes the colour of its box.
+// At most maxColours colours (one of them fully transparent), chosen by median cut over the colours weighted
+// by how many pixels show them, alpha included; every pixel takes the colour of its box.
 struct Palette {
     std::vector<SDL_Color> colours;
     std::vector<std::uint8_t> index;  // per pixel

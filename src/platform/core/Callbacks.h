@@ -20,7 +20,9 @@ public:
         return last_;
     }
     // False when the id is not (or no longer) in the list.
-    bool remove(Id id) { return std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; }) > 0; }
+    bool remove(Id id) {
+        return std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; }) > 0;
+    }
     bool empty() const { return handlers_.empty(); }
     std::size_t size() const { return handlers_.size(); }
 

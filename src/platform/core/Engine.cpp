@@ -12,7 +12,9 @@ namespace {
 Engine* gCurrent = nullptr;
 }
 
-Engine::Engine() : dealSeed(std::random_device{}()), previous_(gCurrent) { gCurrent = this; }
+Engine::Engine() : dealSeed(std::random_device{}()), previous_(gCurrent) {
+    gCurrent = this;
+}
 
 Engine::~Engine() {
     // The scenes go first so that onDestroy still finds the engine and its subsystems.
@@ -20,7 +22,9 @@ Engine::~Engine() {
     gCurrent = previous_;
 }
 
-Engine* Engine::instance() { return gCurrent; }
+Engine* Engine::instance() {
+    return gCurrent;
+}
 
 Engine& Engine::current() {
     if (!gCurrent) throw std::logic_error("no engine is running");

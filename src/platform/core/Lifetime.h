@@ -17,6 +17,8 @@ private:
     std::shared_ptr<const char> token_ = std::make_shared<const char>(0);
 };
 
-inline bool expired(const Watch& w) { return w.expired(); }
+inline bool expired(const Watch& w) {
+    return w.expired();
+}
 
 }  // namespace eng

@@ -12,8 +12,8 @@ public:
     explicit Random(std::uint32_t seed) : gen_(seed) {}
     void seed(std::uint32_t s) { gen_.seed(s); }
 
-    int range(int lo, int hi);          // lo included, hi excluded; lo when hi <= lo
-    float range(float lo, float hi);    // lo to hi, both included
+    int range(int lo, int hi);        // lo included, hi excluded; lo when hi <= lo
+    float range(float lo, float hi);  // lo to hi, both included
     float value() { return range(0.0f, 1.0f); }
     std::uint32_t next() { return static_cast<std::uint32_t>(gen_()); }
 

@@ -9,9 +9,15 @@ void RoutineRunner::arm(Entry& e) {
     const Wait w = e.routine.handle().promise().wait;
     e.kind = w.kind;
     switch (w.kind) {
-        case Wait::Kind::Frames: e.wakeFrame = clock_.frame() + std::max<std::int64_t>(1, static_cast<std::int64_t>(w.amount)); break;
-        case Wait::Kind::Seconds: e.wakeTime = clock_.time() + w.amount; break;
-        case Wait::Kind::UnscaledSeconds: e.wakeTime = clock_.unscaledTime() + w.amount; break;
+        case Wait::Kind::Frames:
+            e.wakeFrame = clock_.frame() + std::max<std::int64_t>(1, static_cast<std::int64_t>(w.amount));
+            break;
+        case Wait::Kind::Seconds:
+            e.wakeTime = clock_.time() + w.amount;
+            break;
+        case Wait::Kind::UnscaledSeconds:
+            e.wakeTime = clock_.unscaledTime() + w.amount;
+            break;
     }
 }
 
@@ -59,12 +65,14 @@ void RoutineRunner::stopOwner(const void* owner) {
 }
 
 bool RoutineRunner::running(Id id) const {
-    return std::any_of(entries_.begin(), entries_.end(), [id](const auto& e) { return e->id == id && !e->stopped; });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [id](const auto& e) { return e->id == id && !e->stopped; });
 }
 
 std::size_t RoutineRunner::count(const void* owner) const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                                  [owner](const auto& e) { return e->owner == owner && !e->stopped; }));
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [owner](const auto& e) {
+        return e->owner == owner && !e->stopped;
+    }));
 }
 
 void RoutineRunner::sweep() {
@@ -77,9 +85,15 @@ Scheduler::Due RoutineRunner::nextDue() const {
     for (const auto& e : entries_) {
         if (e->stopped) continue;
         switch (e->kind) {
-            case Wait::Kind::Frames: due.time = std::min(due.time, clock_.time()); break;
-            case Wait::Kind::Seconds: due.time = std::min(due.time, e->wakeTime); break;
-            case Wait::Kind::UnscaledSeconds: due.unscaledTime = std::min(due.unscaledTime, e->wakeTime); break;
+            case Wait::Kind::Frames:
+                due.time = std::min(due.time, clock_.time());
+                break;
+            case Wait::Kind::Seconds:
+                due.time = std::min(due.time, e->wakeTime);
+                break;
+            case Wait::Kind::UnscaledSeconds:
+                due.unscaledTime = std::min(due.unscaledTime, e->wakeTime);
+                break;
         }
     }
     return due;

@@ -16,10 +16,18 @@ struct Wait {
     enum class Kind { Frames, Seconds, UnscaledSeconds } kind = Kind::Frames;
     double amount = 1;
 };
-inline Wait seconds(double s) { return {Wait::Kind::Seconds, s}; }
-inline Wait unscaledSeconds(double s) { return {Wait::Kind::UnscaledSeconds, s}; }
-inline Wait frames(int n) { return {Wait::Kind::Frames, static_cast<double>(n)}; }
-inline Wait nextFrame() { return frames(1); }
+inline Wait seconds(double s) {
+    return {Wait::Kind::Seconds, s};
+}
+inline Wait unscaledSeconds(double s) {
+    return {Wait::Kind::UnscaledSeconds, s};
+}
+inline Wait frames(int n) {
+    return {Wait::Kind::Frames, static_cast<double>(n)};
+}
+inline Wait nextFrame() {
+    return frames(1);
+}
 
 // A timed routine: a coroutine that `co_await`s waits between its steps, e.g.
 //     eng::Routine Fly() { co_await eng::seconds(0.3); land(); }
@@ -29,7 +37,9 @@ class Routine {
 public:
     struct promise_type {
         Wait wait;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

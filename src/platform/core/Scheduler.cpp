@@ -5,7 +5,8 @@
 
 namespace eng {
 
-Scheduler::Id Scheduler::add(double seconds, bool unscaled, std::function<void()> fn, std::vector<Watch> guards) {
+Scheduler::Id Scheduler::add(double seconds, bool unscaled, std::function<void()> fn,
+                             std::vector<Watch> guards) {
     const double now = unscaled ? clock_.unscaledTime() : clock_.time();
     const Id id = nextId_++;
     calls_.push_back(Call{id, now + std::max(0.0, seconds), unscaled, std::move(fn), std::move(guards)});
@@ -58,7 +59,8 @@ void Scheduler::runDue() {
     calls_ = std::move(keep);
     for (std::size_t i = 0; i < running_.size(); ++i) {
         auto& c = running_[i];
-        const bool alive = std::none_of(c.guards.begin(), c.guards.end(), [](const Watch& w) { return w.expired(); });
+        const bool alive =
+            std::none_of(c.guards.begin(), c.guards.end(), [](const Watch& w) { return w.expired(); });
         if (alive && c.fn) {
             auto fn = std::move(c.fn);
             c.fn = nullptr;

@@ -7,8 +7,8 @@
 #include <bit>
 #include <cmath>
 #include <filesystem>
-#include <string_view>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -117,8 +117,8 @@ struct Command {
             return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
         };
         return kind == o.kind && flip == o.flip && color.r == o.color.r && color.g == o.color.g &&
-               color.b == o.color.b && color.a == o.color.a && textureId == o.textureId &&
-               rect(src, o.src) && rect(dst, o.dst) && count == o.count && indexCount == o.indexCount;
+               color.b == o.color.b && color.a == o.color.a && textureId == o.textureId && rect(src, o.src) &&
+               rect(dst, o.dst) && count == o.count && indexCount == o.indexCount;
     }
 };
 
@@ -127,8 +127,9 @@ struct Command {
 bool samePoint(const SDL_Vertex& a, const SDL_Vertex& b) {
     constexpr float kNear = 0.25f, kUvNear = 1.0f / 4096;
     return std::abs(a.position.x - b.position.x) < kNear && std::abs(a.position.y - b.position.y) < kNear &&
-           std::abs(a.tex_coord.x - b.tex_coord.x) < kUvNear && std::abs(a.tex_coord.y - b.tex_coord.y) < kUvNear &&
-           a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
+           std::abs(a.tex_coord.x - b.tex_coord.x) < kUvNear &&
+           std::abs(a.tex_coord.y - b.tex_coord.y) < kUvNear && a.color.r == b.color.r &&
+           a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
 }
 
 struct FrameList {
@@ -302,10 +303,10 @@ public:
                   .indexCount = static_cast<int>(idx.size()),
                   .texture = texture};
         for (const Vertex& p : v)
-            next_.vertices.push_back({{p.position.x, p.position.y},
-                                      {channel(p.color.r), channel(p.color.g), channel(p.color.b),
-                                       channel(p.color.a)},
-                                      {p.uv.x, p.uv.y}});
+            next_.vertices.push_back(
+                {{p.position.x, p.position.y},
+                 {channel(p.color.r), channel(p.color.g), channel(p.color.b), channel(p.color.a)},
+                 {p.uv.x, p.uv.y}});
         next_.indices.insert(next_.indices.end(), idx.begin(), idx.end());
         next_.commands.push_back(c);
     }
@@ -415,11 +416,14 @@ private:
             const Command& c = cmds[i];
             switch (c.kind) {
                 case Command::Kind::Fill:
-                    SDL_SetRenderDrawBlendMode(sdl_, c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    SDL_SetRenderDrawBlendMode(sdl_,
+                                               c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                     SDL_SetRenderDrawColor(sdl_, c.color.r, c.color.g, c.color.b, c.color.a);
                     SDL_RenderFillRect(sdl_, &c.dst);
                     break;
-                case Command::Kind::Copy: copy(c); break;
+                case Command::Kind::Copy:
+                    copy(c);
+                    break;
                 case Command::Kind::Geometry: {
                     SDL_Texture* t = c.texture ? upload(*c.texture).sdl : nullptr;
                     if (t) {
@@ -427,12 +431,16 @@ private:
                         SDL_SetTextureColorMod(t, 255, 255, 255);
                         SDL_SetTextureAlphaMod(t, 255);
                     }
-                    SDL_RenderGeometry(sdl_, t, &next_.vertices[c.first], c.count, &next_.indices[c.firstIndex],
-                                       c.indexCount);
+                    SDL_RenderGeometry(sdl_, t, &next_.vertices[c.first], c.count,
+                                       &next_.indices[c.firstIndex], c.indexCount);
                     break;
                 }
-                case Command::Kind::Clip: SDL_RenderSetClipRect(sdl_, &c.dst); break;
-                case Command::Kind::NoClip: SDL_RenderSetClipRect(sdl_, nullptr); break;
+                case Command::Kind::Clip:
+                    SDL_RenderSetClipRect(sdl_, &c.dst);
+                    break;
+                case Command::Kind::NoClip:
+                    SDL_RenderSetClipRect(sdl_, nullptr);
+                    break;
             }
         }
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
@@ -445,8 +453,9 @@ private:
         bool opaque = false;
         const SDL_Rect* src = &c.src;
         if (resized || tinted || c.flip != SDL_FLIP_NONE) {
-            const SizedKey key{c.textureId, c.src.x, c.src.y, c.src.w, c.src.h, c.dst.w, c.dst.h, c.flip,
-                               std::bit_cast<Uint32>(c.color)};
+            const SizedKey key{c.textureId, c.src.x, c.src.y,
+                               c.src.w,     c.src.h, c.dst.w,
+                               c.dst.h,     c.flip,  std::bit_cast<Uint32>(c.color)};
             auto [it, fresh] = sized_.try_emplace(key);
             Upload& u = it->second;
             if (fresh) {
@@ -491,7 +500,8 @@ private:
         if (!argb) return u;
         u.opaque = true;
         for (int y = 0; y < argb->h && u.opaque; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
             for (int x = 0; x < argb->w; ++x)
                 if ((row[x] >> 24) != 0xFF) {
                     u.opaque = false;
@@ -506,7 +516,10 @@ private:
     const Upload& upload(const Texture& t) {
         auto it = uploads_.find(t.id());
         if (it == uploads_.end())
-            it = uploads_.emplace(t.id(), uploadSurface(SDL_ConvertSurfaceFormat(t.surface(), SDL_PIXELFORMAT_ARGB8888, 0))).first;
+            it = uploads_
+                     .emplace(t.id(), uploadSurface(
+                                          SDL_ConvertSurfaceFormat(t.surface(), SDL_PIXELFORMAT_ARGB8888, 0)))
+                     .first;
         it->second.lastUse = frame_;
         return it->second;
     }
@@ -515,7 +528,8 @@ private:
     // destination's size, with its tint applied, so that it is blitted as it is: SDL's software blitters
     // blend a plain copy several times faster than a tinted or scaled one.
     Upload makeSized(const Texture& t, const Command& c) {
-        SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, c.dst.w, c.dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* sized =
+            SDL_CreateRGBSurfaceWithFormat(0, c.dst.w, c.dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!sized) return {};
         SDL_Surface* source = t.surface();
         SDL_BlendMode mode;
@@ -530,7 +544,8 @@ private:
             for (int y = 0; y < sized->h; ++y) std::reverse(px + y * stride, px + y * stride + sized->w);
         if (c.flip & SDL_FLIP_VERTICAL)
             for (int y = 0; y < sized->h / 2; ++y)
-                std::swap_ranges(px + y * stride, px + y * stride + sized->w, px + (sized->h - 1 - y) * stride);
+                std::swap_ranges(px + y * stride, px + y * stride + sized->w,
+                                 px + (sized->h - 1 - y) * stride);
         const SDL_Color k = c.color;
         if (k.r != 255 || k.g != 255 || k.b != 255 || k.a != 255)
             for (int y = 0; y < sized->h; ++y)
@@ -598,7 +613,8 @@ private:
     struct SizedHash {
         std::size_t operator()(const SizedKey& k) const {
             std::size_t h = std::hash<std::uint64_t>{}(k.texture);
-            for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.flip}) h = h * 1000003u ^ static_cast<std::size_t>(v);
+            for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.flip})
+                h = h * 1000003u ^ static_cast<std::size_t>(v);
             h = h * 1000003u ^ k.tint;
             return h;
         }

@@ -61,8 +61,9 @@ protected:
 };
 
 // How a window draws. Automatic: accelerated where there is a GPU; SDL's software renderer, without loading
-// OpenGL, on a machine with no GPU device or whose OpenGL is a software rasteriser (llvmpipe, softpipe), which
-// is slower than SDL's own and costs tens of megabytes. SDL_RENDER_DRIVER, when set, is SDL's to follow.
+// OpenGL, on a machine with no GPU device or whose OpenGL is a software rasteriser (llvmpipe, softpipe),
+// which is slower than SDL's own and costs tens of megabytes. SDL_RENDER_DRIVER, when set, is SDL's to
+// follow.
 enum class RendererChoice { Automatic, Software, Accelerated };
 
 // A window of that size; null when it cannot be made, with the reason in *error (SDL's message).

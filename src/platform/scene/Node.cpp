@@ -8,7 +8,9 @@
 
 namespace eng {
 
-NodePtr Node::create(std::string name) { return NodePtr(new Node(std::move(name))); }
+NodePtr Node::create(std::string name) {
+    return NodePtr(new Node(std::move(name)));
+}
 
 Node::~Node() = default;
 
@@ -58,7 +60,9 @@ Node* Node::addChild(NodePtr child, int index) {
     return raw;
 }
 
-Node* Node::createChild(std::string name) { return addChild(create(std::move(name))); }
+Node* Node::createChild(std::string name) {
+    return addChild(create(std::move(name)));
+}
 
 NodePtr Node::detach() {
     NodePtr self = detachQuiet();
@@ -92,7 +96,8 @@ constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
 Vec3 Node::transformPoint(Vec3 p) const {
     const float c = std::cos(rotation_ * kDeg), s = std::sin(rotation_ * kDeg);
     const float x = p.x * scale_.x, y = p.y * scale_.y;
-    const Vec3 inParent{position_.x + c * x - s * y, position_.y + s * x + c * y, position_.z + p.z * scale_.z};
+    const Vec3 inParent{position_.x + c * x - s * y, position_.y + s * x + c * y,
+                        position_.z + p.z * scale_.z};
     return parent_ ? parent_->transformPoint(inParent) : inParent;
 }
 
@@ -107,7 +112,8 @@ Vec3 Node::inverseTransformPoint(Vec3 w) const {
 
 Vec3 Node::worldScale() const {
     Vec3 s = scale_;
-    for (const Node* n = parent_; n; n = n->parent_) s = {s.x * n->scale_.x, s.y * n->scale_.y, s.z * n->scale_.z};
+    for (const Node* n = parent_; n; n = n->parent_)
+        s = {s.x * n->scale_.x, s.y * n->scale_.y, s.z * n->scale_.z};
     return s;
 }
 

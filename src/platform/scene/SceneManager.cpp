@@ -6,7 +6,9 @@ namespace eng {
 
 SceneManager::SceneManager() = default;
 
-SceneManager::~SceneManager() { clear(); }
+SceneManager::~SceneManager() {
+    clear();
+}
 
 void SceneManager::clear() {
     // Scenes die in reverse load order, each object told onDestroy.
@@ -16,7 +18,9 @@ void SceneManager::clear() {
     graveyard_.clear();
 }
 
-void SceneManager::registerScene(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
+void SceneManager::registerScene(std::string name, Builder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
 
 Node* SceneManager::createScene(const std::string& name) {
     if (Node* s = scene(name)) return s;
@@ -37,7 +41,8 @@ Node* SceneManager::load(const std::string& name) {
 
 void SceneManager::unload(const std::string& name) {
     if (name == kKeptScene) return;
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const NodePtr& s) { return s->name() == name; });
+    auto it =
+        std::find_if(scenes_.begin(), scenes_.end(), [&](const NodePtr& s) { return s->name() == name; });
     if (it == scenes_.end()) return;
     NodePtr s = *it;
     scenes_.erase(it);

@@ -37,7 +37,9 @@ private:
 // type or out of range, and per list element left out for the same reason.
 class JsonIssues {
 public:
-    void add(std::string path, std::string problem) { list_.emplace_back(std::move(path), std::move(problem)); }
+    void add(std::string path, std::string problem) {
+        list_.emplace_back(std::move(path), std::move(problem));
+    }
     bool empty() const { return list_.empty(); }
     const std::vector<JsonError>& list() const { return list_; }
     // One log line: "DataPlayer: kept the defaults of coint (integer out of range), ...".
@@ -171,7 +173,9 @@ void fromJsonValue(const Json& j, T& out, JsonIssues* issues) {
             if (it == j.end()) return;
             // Read into a copy, so a member that cannot be read keeps its value whole.
             auto value = member;
-            if (readPart(*it, value, [name] { return std::string(name); }, issues)) member = std::move(value);
+            if (readPart(
+                    *it, value, [name] { return std::string(name); }, issues))
+                member = std::move(value);
         });
     } else if constexpr (IsVector<T>::value) {
         if (!j.is_array()) wrongKind("an array", j);
@@ -179,7 +183,9 @@ void fromJsonValue(const Json& j, T& out, JsonIssues* issues) {
         items.reserve(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
             typename T::value_type item{};
-            if (readPart(j[i], item, [i] { return elementName(i); }, issues)) items.push_back(std::move(item));
+            if (readPart(
+                    j[i], item, [i] { return elementName(i); }, issues))
+                items.push_back(std::move(item));
         }
         out = std::move(items);
     } else if constexpr (std::is_same_v<T, bool>) {
