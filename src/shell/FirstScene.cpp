@@ -3,7 +3,6 @@
 #include "board/ResourceHelper.h"
 #include "localisation/StringMultiLang.h"
 #include "platform/core/Engine.h"
-#include "platform/render/Renderer.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Build.h"
 #include "platform/ui/SafeArea.h"
@@ -12,6 +11,7 @@
 #include "shell/GameFlowmanager.h"
 #include "shell/Look.h"
 #include "shell/ObLoading.h"
+#include "shell/PanelKit.h"
 
 namespace FirstScene {
 
@@ -22,6 +22,7 @@ using eng::Layout;
 using eng::Vec2;
 
 using namespace Look;
+using namespace PanelKit;
 
 // The sky: from deep violet at the top to a lighter one at the bottom, in thin bands.
 void gradient(eng::Node& page) {
@@ -50,7 +51,8 @@ void tiles(eng::Node& safe) {
         {"🌸", 0, {190, -560}, -12}, {"🍀", 1, {-170, -620}, 10}, {"🍒", 0, {150, -80}, 8},
         {"⭐", 1, {-150, -130}, -9}, {"🍋", 0, {160, 300}, 14},   {"🦋", 1, {-165, 250}, -6},
     };
-    auto& engine = eng::Engine::current();
+    // Without a renderer there are no emoji to show: the tiles go without faces.
+    const bool faces = eng::Engine::current().renderer != nullptr;
     int i = 0;
     for (const Tile& t : tiles) {
         const Layout at{{t.side, 0.5f}, {t.side, 0.5f}, {0.5f, 0.5f}, {150, 170}, t.offset};
@@ -58,21 +60,14 @@ void tiles(eng::Node& safe) {
         card->cornerRadius = 22;
         card->node()->setLocalRotation(t.angle);
         card->color.a = 0.92f;
-        if (engine.renderer) {
-            eng::Image* face = eng::ui::image(*card->node(), "Face", Layout::stretch(22, 28, 22, 28),
-                                              Color::white(), engine.renderer->textures().emoji(t.face));
-            face->preserveAspect = true;
-        }
+        if (faces) Picture(*card->node(), "Face", Layout::stretch(22, 28, 22, 28), t.face);
     }
 }
 
 // A bar that fills over the five seconds of loading.
 void progress(eng::Node& safe) {
-    eng::Image* track = eng::ui::image(safe, "Progress", Layout::centred({640, 26}, {0, 470}),
-                                       Color::rgba255(255, 255, 255, 50));
-    track->cornerRadius = 13;
-    eng::Image* fill = eng::ui::image(*track->node(), "Fill", {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {}}, kGold);
-    fill->cornerRadius = 13;
+    eng::Image* fill = Track(safe, "Progress", Layout::centred({640, 26}, {0, 470}),
+                             Color::rgba255(255, 255, 255, 50), kGold);
     eng::NodeRef bar = fill->node();
     eng::tweens()
         .value(0, 1, 5.0,
@@ -94,10 +89,7 @@ eng::Node* loadingPage(eng::Node& scene) {
     safe.add<eng::SafeArea>();
     tiles(safe);
 
-    eng::Label* title =
-        eng::ui::label(safe, "Title", Layout::centred({1000, 200}, {0, -330}), "Larkspire", 150, kInk);
-    title->bold = true;
-    eng::ui::label(safe, "Subtitle", Layout::centred({1000, 80}, {0, -190}), "✦  ✦  ✦", 48, kGold);
+    GameTitle(safe, -330);
 
     page.add<ObLoading>(ObLoading::BuildSpinner(safe, {0, 260}));
     Localised(safe, "txtLoading", Layout::centred({900, 80}, {0, 400}), "G_Loading", "Loading...", 52, kSoft);

@@ -1,0 +1,21 @@
+#include "shell/LoadingOverlay.h"
+
+#include "shell/Look.h"
+#include "shell/ObLoading.h"
+#include "shell/PanelKit.h"
+
+namespace LoadingOverlay {
+
+using eng::Layout;
+using namespace Look;
+
+eng::Node* build(eng::Node& canvas) {
+    eng::Node* overlay = PanelKit::Overlay(canvas, "obLoading");
+    overlay->add<ObLoading>(ObLoading::BuildSpinner(*overlay, {0, -60}));
+    Localised(*overlay, "txtLoading", Layout::centred({900, 100}, {0, 120}), "G_Loading", "Loading...", 56,
+              kSoft);
+    overlay->setActive(false);
+    return overlay;
+}
+
+}  // namespace LoadingOverlay

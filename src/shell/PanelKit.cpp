@@ -1,0 +1,115 @@
+#include "shell/PanelKit.h"
+
+#include <algorithm>
+
+#include "board/CardArt.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Build.h"
+#include "shell/Look.h"
+#include "shell/UICanvas.h"
+
+namespace PanelKit {
+
+using eng::Color;
+using eng::Layout;
+using namespace Look;
+
+eng::TexturePtr Emoji(const char* glyph) {
+    eng::Renderer* renderer = eng::Engine::current().renderer.get();
+    return renderer ? renderer->textures().emoji(glyph) : nullptr;
+}
+
+eng::Label* Text(eng::Node& parent, std::string name, const Layout& layout, std::string text, float size,
+                 Color color, bool bold) {
+    eng::Label* l = eng::ui::label(parent, std::move(name), layout, std::move(text), size, color);
+    l->bold = bold;
+    return l;
+}
+
+eng::Image* Picture(eng::Node& parent, std::string name, const Layout& layout, const char* glyph) {
+    eng::Image* img = eng::ui::image(parent, std::move(name), layout, Color::white(), Emoji(glyph));
+    img->preserveAspect = true;
+    return img;
+}
+
+void GameTitle(eng::Node& parent, float y) {
+    Text(parent, "Title", Layout::centred({1000, 200}, {0, y}), "Larkspire", 150, kInk, true);
+    Text(parent, "Subtitle", Layout::centred({1000, 80}, {0, y + 140}), "✦  ✦  ✦", 48, kGold);
+}
+
+eng::Image* Plate(eng::Node& parent, std::string name, const Layout& layout, Color top, Color bottom,
+                  Color rim, float radius) {
+    return eng::ui::image(parent, std::move(name), layout, Color::white(),
+                          CardArt::Panel(static_cast<int>(layout.size.x), static_cast<int>(layout.size.y),
+                                         radius, top, bottom, rim, std::max(3.0f, layout.size.y * 0.035f)));
+}
+
+eng::Image* Track(eng::Node& parent, std::string name, const Layout& layout, Color track, Color fill) {
+    const float radius = layout.size.y / 2;
+    eng::Image* bar = eng::ui::image(parent, std::move(name), layout, track);
+    bar->cornerRadius = radius;
+    eng::Image* f = eng::ui::image(*bar->node(), "Fill", {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {}}, fill);
+    f->cornerRadius = radius;
+    return f;
+}
+
+eng::Image* Star(eng::Node& parent, std::string name, const Layout& layout, Color offTint) {
+    eng::Node* holder = eng::ui::element(parent, std::move(name), layout);
+    Picture(*holder, "Off", Layout::stretch(), kStar)->color = offTint;
+    return Picture(*holder, "On", Layout::stretch(), kStar);
+}
+
+eng::Label* Headline(eng::Node& body, std::string key, std::string english, float size) {
+    return Localised(body, "Headline", Layout::at({0.5f, 0}, {800, 120}, {0, 60}), std::move(key),
+                     std::move(english), size, kDeep, true);
+}
+
+eng::Button* PillButton(eng::Node& parent, std::string name, const Layout& layout, std::string key,
+                        std::string english, bool primary, std::function<void()> onClick) {
+    const Color top = primary ? Color::rgba255(255, 216, 110) : Color::rgba255(150, 118, 230);
+    const Color bottom = primary ? Color::rgba255(243, 166, 38) : Color::rgba255(104, 72, 190);
+    const Color rim = primary ? Color::rgba255(176, 104, 18) : Color::rgba255(62, 40, 130);
+    eng::Node& n = *Plate(parent, std::move(name), layout, top, bottom, rim, layout.size.y / 2)->node();
+    auto* button = n.add<eng::Button>();
+    button->onClick.add(std::move(onClick));
+    Localised(n, "Text", Layout::stretch(10, 0, 10, 8), std::move(key), std::move(english),
+              layout.size.y * 0.42f, primary ? Color::rgba255(92, 48, 6) : kInk, true);
+    return button;
+}
+
+eng::Button* IconButton(eng::Node& parent, std::string name, const Layout& layout, const char* glyph,
+                        std::string key, std::string english, std::function<void()> onClick) {
+    const float h = layout.size.y;
+    eng::Node& n = *Plate(parent, std::move(name), layout, kCream, Color::rgba255(238, 222, 196),
+                          Color::rgba255(180, 140, 90), h * 4 / 15)
+                        ->node();
+    auto* button = n.add<eng::Button>();
+    if (onClick) button->onClick.add(std::move(onClick));
+    Picture(n, "Icon", Layout::centred({h * 92 / 150, h * 92 / 150}, {0, -h / 30}), glyph);
+    Localised(n, "Caption", Layout::at({0.5f, 1}, {260, 48}, {0, 36}), std::move(key), std::move(english), 32,
+              kSoft, true);
+    return button;
+}
+
+eng::Node* Overlay(eng::Node& parent, std::string name) {
+    eng::Node* overlay = eng::ui::element(parent, std::move(name), Layout::stretch());
+    eng::ui::backdrop(*overlay, "Backdrop", kDim);
+    return overlay;
+}
+
+PanelNodes Panel(eng::Node& parent, std::string name, eng::Vec2 bodySize) {
+    eng::Node* panel = Overlay(parent, std::move(name));
+    eng::Image* body = Plate(*panel, "Body", Layout::centred(bodySize), kCream, Color::rgba255(244, 232, 212),
+                             Color::rgba255(196, 160, 110), 56);
+    panel->setActive(false);
+    return {panel, *body->node()};
+}
+
+std::function<void()> OnCanvas(void (UICanvas::*click)()) {
+    return [click] {
+        if (UICanvas::Instance) (UICanvas::Instance->*click)();
+    };
+}
+
+}  // namespace PanelKit
