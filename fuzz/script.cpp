@@ -8,19 +8,11 @@
 #include <vector>
 
 #include "app/Commands.h"
-#include "app/Install.h"
-#include "app/Registry.h"
+#include "support/ProgramCommands.h"
 
 namespace {
 
-const std::vector<app::CommandSpec>& programCommands() {
-    static const std::vector<app::CommandSpec> commands = [] {
-        app::Registry registry;
-        app::install(registry);
-        return app::allCommands(registry);
-    }();
-    return commands;
-}
+using test::programCommands;
 
 void takeArguments(const app::ScriptLine& line, const app::CommandSpec& spec) {
     for (std::size_t i = 0; i < line.args.size() && i < spec.args.size(); ++i) {

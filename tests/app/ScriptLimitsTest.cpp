@@ -7,18 +7,11 @@
 #include "app/Install.h"
 #include "platform/culture/Culture.h"
 #include "support/Harness.h"
+#include "support/ProgramCommands.h"
 
 namespace {
 
-// The program's commands: the application's and the game's, as the program reads a script with them.
-const std::vector<app::CommandSpec>& programCommands() {
-    static const std::vector<app::CommandSpec> commands = [] {
-        app::Registry registry;
-        app::install(registry);
-        return app::allCommands(registry);
-    }();
-    return commands;
-}
+using test::programCommands;
 
 struct Refused {
     const char* script;
