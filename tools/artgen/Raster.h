@@ -4,7 +4,6 @@
 // detail instead of flickering), and a PNG writer. Every step is plain arithmetic: the same input gives the
 // same bytes.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 
 #include "lib/ToolArgs.h"
 #include "platform/core/Math.h"
+#include "platform/render/Png.h"
 #include "platform/render/Texture.h"
 
 namespace artgen {
@@ -216,9 +216,9 @@ public:
                 if (!opaque) row[x * channels + 3] = byte(p.a, false);
             }
         }
-        const int result = IMG_SavePNG(s, path.c_str());
+        const std::string problem = eng::savePng(s, path);
         SDL_FreeSurface(s);
-        if (result != 0) throw content::ToolError(path + ": cannot write the image: " + IMG_GetError());
+        if (!problem.empty()) throw content::ToolError(path + ": cannot write the image: " + problem);
     }
 
 private:

@@ -28,6 +28,7 @@
 #include "lib/ToolArgs.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Node.h"
@@ -186,9 +187,9 @@ inline void WritePng(const Image& image, const std::filesystem::path& file) {
     for (int y = 0; y < image.height; ++y)
         std::copy_n(palette.index.begin() + static_cast<std::ptrdiff_t>(y) * image.width, image.width,
                     static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
-    const int result = IMG_SavePNG(s, file.string().c_str());
+    const std::string problem = eng::savePng(s, file.string());
     SDL_FreeSurface(s);
-    if (result != 0) throw content::ToolError(file.string() + ": cannot write the image: " + IMG_GetError());
+    if (!problem.empty()) throw content::ToolError(file.string() + ": cannot write the image: " + problem);
 }
 
 inline Image ReadPng(const std::filesystem::path& file) {

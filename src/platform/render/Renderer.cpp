@@ -1,7 +1,6 @@
 #include "platform/render/Renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <bit>
@@ -17,7 +16,7 @@
 #include "platform/render/Diagnostics.h"
 #include "platform/render/Frame.h"
 #include "platform/render/Painter.h"
-#include "platform/storage/FileWrite.h"
+#include "platform/render/Png.h"
 
 namespace eng {
 
@@ -38,36 +37,6 @@ namespace {
 
 Uint8 channel(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
-std::string* pngBytes(SDL_RWops* stream) {
-    return static_cast<std::string*>(stream->hidden.unknown.data1);
-}
-
-// The surface as PNG bytes, through a stream that grows in memory. The file is written apart, so that a
-// failed write or close is seen: SDL_image does not report those of a file it writes itself.
-bool encodePng(SDL_Surface* surface, std::string& png) {
-    SDL_RWops* stream = SDL_AllocRW();
-    if (!stream) return false;
-    stream->type = SDL_RWOPS_UNKNOWN;
-    stream->hidden.unknown.data1 = &png;
-    stream->size = [](SDL_RWops* s) -> Sint64 { return static_cast<Sint64>(pngBytes(s)->size()); };
-    stream->seek = [](SDL_RWops* s, Sint64 offset, int whence) -> Sint64 {
-        // The stream stands at its end, and stays there: what is written stays written.
-        const auto end = static_cast<Sint64>(pngBytes(s)->size());
-        if ((whence == RW_SEEK_SET ? offset : end + offset) == end) return end;
-        return SDL_SetError("a PNG in memory is written straight through");
-    };
-    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    stream->write = [](SDL_RWops* s, const void* data, size_t size, size_t count) -> size_t {
-        pngBytes(s)->append(static_cast<const char*>(data), size * count);
-        return count;
-    };
-    stream->close = [](SDL_RWops* s) -> int {
-        SDL_FreeRW(s);
-        return 0;
-    };
-    return IMG_SavePNG_RW(surface, stream, 1) == 0;
 }
 
 class NullRenderer final : public Renderer {
@@ -260,11 +229,7 @@ public:
         } else {
             SDL_RenderPresent(sdl_);  // the software renderer writes its target on present
         }
-        std::string png, problem;
-        if (!shot || !encodePng(shot, png))
-            problem = SDL_GetError();
-        else
-            problem = writeFile(path, png);
+        const std::string problem = savePng(shot, path);
         const bool ok = problem.empty();
         if (!ok) warn(log_, "screenshot not written (" + path + "): " + problem);
         if (shot && shot != target_) SDL_FreeSurface(shot);
