@@ -174,7 +174,13 @@ public:
                 }
             }
         }
-        if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdl_) {
+            // The window's own surface, not one shown through an OpenGL texture: SDL would otherwise open an
+            // OpenGL context first just to ask its vendor, which on a software rasteriser costs a good
+            // part of the start-up (SDL_FRAMEBUFFER_ACCELERATION in the environment still decides).
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
         if (!sdl_) return fail(error, "no renderer for the window: ");
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(sdl_, &info);
