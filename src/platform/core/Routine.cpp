@@ -26,7 +26,7 @@ bool RoutineRunner::resume(Entry& e) {
     e.routine.handle().resume();
     --depth_;
     if (e.stopped || e.routine.done()) {
-        e.stopped = true;
+        markStopped(e);
         return false;
     }
     arm(e);
@@ -39,6 +39,7 @@ RoutineRunner::Id RoutineRunner::start(const void* owner, Routine routine) {
     entry->id = nextId_++;
     entry->owner = owner;
     entry->routine = std::move(routine);
+    ++live_[owner];
     Entry& e = *entry;
     entries_.push_back(std::move(entry));
     const Id id = e.id;
@@ -51,16 +52,24 @@ RoutineRunner::Id RoutineRunner::start(const void* owner, Routine routine) {
 bool RoutineRunner::stop(Id id) {
     for (auto& e : entries_)
         if (e->id == id && !e->stopped) {
-            e->stopped = true;
+            markStopped(*e);
             if (depth_ == 0) sweep();
             return true;
         }
     return false;
 }
 
+void RoutineRunner::markStopped(Entry& e) {
+    if (e.stopped) return;
+    e.stopped = true;
+    if (auto it = live_.find(e.owner); it != live_.end() && --it->second == 0) live_.erase(it);
+}
+
 void RoutineRunner::stopOwner(const void* owner) {
+    // Most owners (every behaviour that is disabled or destroyed) have no routine at all.
+    if (!live_.contains(owner)) return;
     for (auto& e : entries_)
-        if (e->owner == owner) e->stopped = true;
+        if (e->owner == owner) markStopped(*e);
     if (depth_ == 0) sweep();
 }
 
@@ -70,9 +79,8 @@ bool RoutineRunner::running(Id id) const {
 }
 
 std::size_t RoutineRunner::count(const void* owner) const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [owner](const auto& e) {
-        return e->owner == owner && !e->stopped;
-    }));
+    const auto it = live_.find(owner);
+    return it == live_.end() ? 0 : it->second;
 }
 
 void RoutineRunner::sweep() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -106,11 +107,13 @@ private:
         bool stopped = false;
     };
     void arm(Entry& e);
+    void markStopped(Entry& e);
     bool resume(Entry& e);  // false when the routine has finished or was stopped meanwhile
     void sweep();
 
     const Clock& clock_;
     std::vector<std::unique_ptr<Entry>> entries_;
+    std::unordered_map<const void*, std::size_t> live_;  // routines not stopped, by owner
     Id nextId_ = 1;
     int depth_ = 0;  // > 0 while a routine step runs: stopped entries are then swept afterwards
 };
