@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "board/TileSet.h"
@@ -52,23 +53,31 @@ void Over(eng::Color& dst, eng::Color src, float coverage) {
     dst.a = out;
 }
 
+// Which halves of a picture mirror the other: its shade is then worked out for one half (or quarter) and
+// copied, pixel for pixel the same, since pixel centres lie at the same distance from the middle.
+enum class Mirror { None, LeftRight, Both };
+
 // Fills a new RGBA surface pixel by pixel (pixel centres at x + 0.5, y + 0.5) and wraps it as a texture.
 template <class Shade>
-eng::TexturePtr Paint(int width, int height, const std::string& name, Shade shade) {
+eng::TexturePtr Paint(int width, int height, const std::string& name, Mirror mirror, Shade shade) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (s) {
-        for (int y = 0; y < height; ++y) {
-            auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
-            for (int x = 0; x < width; ++x) {
+        const int columns = mirror == Mirror::None ? width : (width + 1) / 2;
+        const int rows = mirror == Mirror::Both ? (height + 1) / 2 : height;
+        const auto byte = [](float v) {
+            return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+        };
+        for (int y = 0; y < rows; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < columns; ++x) {
                 const eng::Color c = shade(x + 0.5f, y + 0.5f);
-                const auto byte = [](float v) {
-                    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-                };
-                row[x * 4 + 0] = byte(c.r);
-                row[x * 4 + 1] = byte(c.g);
-                row[x * 4 + 2] = byte(c.b);
-                row[x * 4 + 3] = byte(c.a);
+                const Uint8 bytes[4] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+                std::memcpy(row + x, bytes, 4);
+                row[width - 1 - x] = row[x];
             }
+            if (mirror == Mirror::Both)
+                std::memcpy(static_cast<Uint8*>(s->pixels) + (height - 1 - y) * s->pitch, row,
+                            4 * static_cast<std::size_t>(width));
         }
     }
     return std::make_shared<const eng::Texture>(s, name);
@@ -102,7 +111,7 @@ eng::TexturePtr Body(const CardBodyStyle& style, int pixels) {
     const eng::Color face = ColorOr(style.face, eng::Color::rgba255(255, 249, 238));
     const eng::Color faceShade = ColorOr(style.faceShade, eng::Color::rgba255(241, 227, 202));
     const float c = p / 2;
-    return Paint(pixels, pixels, "card body", [&](float x, float y) {
+    return Paint(pixels, pixels, "card body", Mirror::LeftRight, [&](float x, float y) {
         eng::Color out{0, 0, 0, 0};
         Over(out, outline, Coverage(RoundedBox(x, y, c, c, c - 0.5f, c - 0.5f, radius)));
         // The lower edge darkens towards the bottom, so the card reads as a thick tile.
@@ -128,7 +137,7 @@ eng::TexturePtr Shadow(const CardBodyStyle& style, int pixels) {
     const float radius = std::clamp(style.cornerRadius, 0.0f, 0.5f) * p;
     eng::Color colour = ColorOr(style.shadow, eng::Color::rgba255(42, 28, 14));
     const float alpha = std::clamp(style.shadowAlpha, 0.0f, 1.0f);
-    return Paint(side, side, "card shadow", [&](float x, float y) {
+    return Paint(side, side, "card shadow", Mirror::Both, [&](float x, float y) {
         const float d = RoundedBox(x, y, c, c, p / 2, p / 2, radius);
         eng::Color out = colour;
         out.a = alpha * (1 - Smooth(-margin * 0.6f, margin, d));
@@ -140,7 +149,7 @@ eng::TexturePtr Highlight(const CardBodyStyle& style, int pixels) {
     const float p = static_cast<float>(pixels);
     const float radius = std::clamp(style.cornerRadius, 0.0f, 0.5f) * p;
     const float c = p / 2;
-    return Paint(pixels, pixels, "card highlight", [&](float x, float y) {
+    return Paint(pixels, pixels, "card highlight", Mirror::Both, [&](float x, float y) {
         return eng::Color{1, 1, 1, Coverage(RoundedBox(x, y, c, c, c - 0.5f, c - 0.5f, radius))};
     });
 }
@@ -148,7 +157,7 @@ eng::TexturePtr Highlight(const CardBodyStyle& style, int pixels) {
 eng::TexturePtr Panel(int width, int height, float radius, eng::Color top, eng::Color bottom, eng::Color rim,
                       float rimWidth) {
     const float cx = width / 2.0f, cy = height / 2.0f;
-    return Paint(width, height, "panel", [&](float x, float y) {
+    return Paint(width, height, "panel", Mirror::LeftRight, [&](float x, float y) {
         eng::Color out{0, 0, 0, 0};
         Over(out, rim, Coverage(RoundedBox(x, y, cx, cy, cx - 0.5f, cy - 0.5f, radius)));
         Over(out, Mix(top, bottom, y / height),
@@ -160,7 +169,7 @@ eng::TexturePtr Panel(int width, int height, float radius, eng::Color top, eng::
 
 eng::TexturePtr Glow(int pixels) {
     const float c = pixels / 2.0f;
-    return Paint(pixels, pixels, "glow", [&](float x, float y) {
+    return Paint(pixels, pixels, "glow", Mirror::Both, [&](float x, float y) {
         const float r = std::sqrt((x - c) * (x - c) + (y - c) * (y - c)) / c;
         const float core = std::max(0.0f, 1 - r) * 0.55f;
         const float ring = std::max(0.0f, 1 - std::abs(r - 0.78f) / 0.12f);
@@ -169,7 +178,7 @@ eng::TexturePtr Glow(int pixels) {
 }
 
 eng::TexturePtr Backdrop(int width, int height, eng::Color top, eng::Color bottom, eng::Color glow) {
-    return Paint(width, height, "backdrop", [&](float x, float y) {
+    return Paint(width, height, "backdrop", Mirror::LeftRight, [&](float x, float y) {
         eng::Color out = Mix(top, bottom, y / height);
         const float dx = (x - width * 0.5f) / width, dy = (y - height * 0.38f) / height;
         const float g = std::max(0.0f, 1 - std::sqrt(dx * dx * 1.6f + dy * dy * 3.2f) * 1.9f);
