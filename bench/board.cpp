@@ -3,17 +3,12 @@
 // frame as a window runs it (update, then drawing through SDL's software renderer, which is the code a window
 // without a GPU runs), with every card in motion and with nothing moving.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 
-#include "app/Driver.h"
-#include "app/Install.h"
-#include "app/Options.h"
-#include "app/Registry.h"
+#include "BenchGame.h"
 #include "board/CardView.h"
-#include "board/LoadData.h"
 #include "board/ResourceHelper.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Node.h"
@@ -24,31 +19,12 @@ namespace {
 constexpr int kLevel = 600;
 constexpr int kWidth = 540, kHeight = 960;
 
-struct Game {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("larkspire-bench-board-" + std::to_string(::getpid()));
-    app::Registry registry;
-    std::unique_ptr<app::Driver> driver;
-
-    Game() {
-        std::filesystem::create_directories(dir);
-        app::install(registry);
-        auto options = app::parseOptions(
-            {"--seed", "1", "--clock", "2024-01-01T09:00:00", "--data-dir", dir.string(), "--level",
-             std::to_string(kLevel), "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight)},
-            registry);
-        options.headless = true;
-        driver = std::make_unique<app::Driver>(options, registry);
-        engine().log.setEcho(false);
-        driver->wait(8);  // start-up and the board's entry
+struct Game : bench::BenchGame {
+    Game() : BenchGame("board") {
+        start({"--data-dir", dir.string(), "--level", std::to_string(kLevel), "--size",
+               std::to_string(kWidth) + "x" + std::to_string(kHeight)},
+              8);  // start-up and the board's entry
     }
-    ~Game() {
-        driver.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    eng::Engine& engine() { return driver->engine(); }
-    LoadData& controller() { return *LoadData::Instance; }
 
     // Frames are drawn as in a window: the draw phase renders through the software renderer and presents.
     void drawEveryFrame() {
@@ -72,13 +48,7 @@ struct Game {
 
 void BM_BuildLargestBoard(benchmark::State& state) {
     Game game;
-    for (auto _ : state) {
-        game.controller().ReplayGame();
-        state.PauseTiming();
-        game.driver->frames(1);  // the old views are released at the end of a frame
-        state.ResumeTiming();
-    }
-    state.counters["cards"] = static_cast<double>(game.controller().numberTiles);
+    game.timeBoardBuilds(state);
 }
 BENCHMARK(BM_BuildLargestBoard)->Unit(benchmark::kMillisecond);
 

@@ -2,17 +2,12 @@
 // grid: map text, parse, checks, deal, free flags, card views, camera fit), checking it, and refusing maps
 // past the bounds.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
-#include "app/Driver.h"
-#include "app/Install.h"
-#include "app/Options.h"
-#include "app/Registry.h"
-#include "board/LoadData.h"
+#include "BenchGame.h"
 #include "board/rules/MapData.h"
 #include "board/rules/MapValidation.h"
 
@@ -40,13 +35,8 @@ std::string FlatText(int n) {
 
 // The game on an assets folder of the source tree's layout, tile sets and texts, with level 1 and the
 // largest map as level 3, playing level 3.
-struct Game {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("larkspire-bench-maps-" + std::to_string(::getpid()));
-    app::Registry registry;
-    std::unique_ptr<app::Driver> driver;
-
-    Game() {
+struct Game : bench::BenchGame {
+    Game() : BenchGame("maps") {
         const std::filesystem::path real = LARKSPIRE_SOURCE_ASSETS;
         std::filesystem::create_directories(dir / "assets" / "mapdata");
         for (const char* sub : {"layout", "tileset", "MultiLang", "audio"})
@@ -54,33 +44,14 @@ struct Game {
         std::filesystem::copy_file(real / "mapdata" / "map_1.json",
                                    dir / "assets" / "mapdata" / "map_1.json");
         std::ofstream(dir / "assets" / "mapdata" / "map_3.json") << rules::WriteMapData(LargestMap(3));
-        app::install(registry);
-        auto options = app::parseOptions(
-            {"--seed", "1", "--clock", "2024-01-01T09:00:00", "--data-dir", (dir / "data").string(),
-             "--assets", (dir / "assets").string(), "--level", "3"},
-            registry);
-        options.headless = true;
-        driver = std::make_unique<app::Driver>(options, registry);
-        driver->engine().log.setEcho(false);
-        driver->wait(7);  // start-up and the board's entry
+        start({"--data-dir", (dir / "data").string(), "--assets", (dir / "assets").string(), "--level", "3"},
+              7);  // start-up and the board's entry
     }
-    ~Game() {
-        driver.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    LoadData& controller() { return *LoadData::Instance; }
 };
 
 void BM_StartLargestAllowedMap(benchmark::State& state) {
     Game game;
-    for (auto _ : state) {
-        game.controller().ReplayGame();
-        state.PauseTiming();
-        game.driver->frames(1);  // the old views are released at the end of a frame
-        state.ResumeTiming();
-    }
-    state.counters["cards"] = static_cast<double>(game.controller().numberTiles);
+    game.timeBoardBuilds(state);
     state.counters["level"] = game.controller().gameModel.CurrentMapId;
 }
 BENCHMARK(BM_StartLargestAllowedMap)->Unit(benchmark::kMillisecond);
