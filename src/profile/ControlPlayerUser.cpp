@@ -61,7 +61,9 @@ void ControlPlayerUser::InitPlayer() {
 }
 
 std::optional<std::string> ControlPlayerUser::StoredText(eng::Prefs& prefs) {
+    if (std::string text = prefs.getString(kDataKey, ""); !text.empty()) return text;
     if (!prefs.hasKey(kDataKey)) return std::nullopt;
+    // Present but not a text: only then is the whole store listed to find what it holds.
     for (const eng::Prefs::Entry& e : prefs.entries()) {
         if (e.key != kDataKey) continue;
         if (const auto* s = std::get_if<std::string>(&e.value))
