@@ -149,6 +149,4 @@ private:
     void DeveloperKeys();
     // The profile, or null without a profile owner: every use checks it.
     PlayerUser* Player() const;
-
-    mutable float cameraAspect_ = -1;  // the main camera's aspect, taken once
 };

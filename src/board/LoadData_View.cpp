@@ -12,6 +12,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/scene/Node.h"
 #include "platform/tween/Tween.h"
+#include "shell/kit/GameUtils.h"
 
 namespace {
 
@@ -154,12 +155,7 @@ eng::Vec3 LoadData::GetAspect() const {
 }
 
 float LoadData::GetCameraScale() const {
-    if (cameraAspect_ < 0) {
-        eng::Camera* camera = MainCamera();
-        const float a = camera ? camera->aspect() : curAspect;
-        cameraAspect_ = a > 1 ? 1 / a : a;
-    }
-    return BoardFit::CameraScale(cameraAspect_);
+    return BoardFit::CameraScale(GameUtils::CameraAspect());
 }
 
 void LoadData::LayoutTank() {

@@ -48,10 +48,11 @@ std::optional<Layers> ParseLayers(const std::string& text) {
     return layers;
 }
 
-// The folder a path under src/ belongs to: board/rules/ is the rules, a file at the top (main.cpp) is the
-// application's entry.
+// The folder a path under src/ belongs to: board/rules/ is the rules and shell/kit/ the kit, layers of their
+// own; a file at the top (main.cpp) is the application's entry.
 std::string FolderOf(const std::string& path) {
     if (path.rfind("board/rules/", 0) == 0) return "rules";
+    if (path.rfind("shell/kit/", 0) == 0) return "kit";
     const auto slash = path.find('/');
     return slash == std::string::npos ? "app" : path.substr(0, slash);
 }
@@ -145,7 +146,7 @@ TEST(Layers, NoGameFolderIncludesAHigherOrEqualOne) {
 
 TEST(Layers, EveryGameFolderHasItsLayer) {
     const Layers layers = WrittenLayers();
-    std::set<std::string> folders = {"rules"};
+    std::set<std::string> folders = {"rules", "kit"};
     for (const auto& entry : fs::directory_iterator(kSource / "src"))
         if (entry.is_directory()) folders.insert(entry.path().filename().string());
     for (const std::string& folder : folders) {

@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+
+#include "platform/core/Math.h"
+
+namespace eng {
+class Node;
+}  // namespace eng
+
+// The motion every panel shares, and the screen's aspect as the layouts read it. A panel body slides in
+// from the left when its panel opens and out to the right when it closes, both on the in-back curve; a
+// slide started during another stops that one first, so its completion never runs.
+class GameUtils {
+public:
+    static constexpr float kInFromX = -3000;
+    static constexpr float kOutToX = 2500;
+    static constexpr double kInSeconds = 0.5;
+    static constexpr double kOutSeconds = 0.25;
+
+    // The body jumps to x = kInFromX, y = 0 (keeping its world depth) and slides to x = 0 in kInSeconds.
+    static void MoveInPopup(eng::Node& trans, std::function<void()> onFinish = {});
+    // The body slides from where it stands to x = kOutToX in `timefinish` seconds.
+    static void MoveOutPopup(eng::Node& trans, std::function<void()> onFinish = {},
+                             double timefinish = kOutSeconds);
+
+    // The screen's width over its height, inverted when above 1 so that it never is; measured at the first
+    // read and kept until ResetCameraAspect or until the screen changes size (a window resized, a test's
+    // next screen).
+    static float CameraAspect();
+    static void ResetCameraAspect();
+
+private:
+    inline static float cameraAspect = -1;
+    inline static eng::Vec2 measuredOn;
+};
