@@ -56,9 +56,11 @@ void addGameDumpMembers(Registry& registry) {
     registry.addDumpMember("panels", [](Driver&) {
         Json panels = Json::array();
         if (UICanvas::Instance)
-            for (const std::string& name : UICanvas::Instance->VisiblePanels()) panels.push_back(name);
+            for (const std::string& name : UICanvas::VisiblePanels()) panels.push_back(name);
         return panels;
     });
+    registry.addDumpMember("panelStates",
+                           [](Driver&) { return UICanvas::Instance ? UICanvas::PanelStates() : Json(); });
     registry.addDumpMember("profile", [](Driver&) {
         return ControlPlayerUser::Instance ? eng::toJson(ControlPlayerUser::Instance->player) : Json();
     });

@@ -17,6 +17,7 @@
 #include "shell/LoadingOverlay.h"
 #include "shell/Look.h"
 #include "shell/MessageInfor.h"
+#include "shell/PanelKit.h"
 #include "shell/PlayControls.h"
 #include "shell/UICanvas.h"
 
@@ -93,6 +94,19 @@ LoadData* PlayObject(eng::Node& scene, eng::Camera* main, eng::Camera* tuto) {
     return controller;
 }
 
+// The pause panel until its own comes: Resume and Home.
+eng::Node* PauseStandIn(eng::Node& canvas) {
+    using namespace PanelKit;
+    using eng::Layout;
+    const auto [panel, body] = Panel(canvas, "GamePause", {820, 560});
+    Headline(body, "G_Pause", "Pause", 92);
+    PillButton(body, "btnResume", Layout::at({0.5f, 0}, {420, 140}, {0, 200}), "G_Resume", "Resume", true,
+               OnCanvas(&UICanvas::OnPauseResumeClick));
+    PillButton(body, "btnHome", Layout::at({0.5f, 1}, {420, 140}, {0, -50}), "G_Home", "Home", false,
+               OnCanvas(&UICanvas::OnPauseHomeClick));
+    return panel;
+}
+
 }  // namespace
 
 void build(eng::Node& scene) {
@@ -111,6 +125,7 @@ void build(eng::Node& scene) {
     ui->gamePlayUI = controls;
     ui->gameWin = GameWin::build(root);
     ui->gameloose = GameLoose::build(root);
+    ui->gamePause = PauseStandIn(root);
     ui->messageInfor = MessageInfor::build(root);
     ui->obLoading = LoadingOverlay::build(root);
 

@@ -6,6 +6,7 @@
 #include "board/LoadData.h"
 #include "localisation/MultiLang.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Instance.h"
 #include "platform/scene/Node.h"
@@ -54,10 +55,18 @@ std::string MapLabel(int level) {
 void UICanvas::awake() {
     if (!eng::claimInstance(Instance, this, eng::SecondInstance::Destroyed, true)) return;
     PlayScreen::current = this;
+    // A new canvas starts a new run: nothing of a former one is shown.
+    OnBackClick = {};
+    shown_.clear();
 }
 
 void UICanvas::onDestroy() {
-    if (Instance == this) PlayerNotices::SetPresenter({});
+    if (Instance == this) {
+        PlayerNotices::SetPresenter({});
+        // Panels are destroyed without being hidden: their handlers go with the canvas.
+        OnBackClick = {};
+        shown_.clear();
+    }
     eng::releaseInstance(Instance, this);
     eng::releaseInstance(PlayScreen::current, static_cast<const PlayScreen*>(this));
 }
@@ -83,6 +92,45 @@ void UICanvas::start() {
         ShowMessage(MultiLang::GetString(notice.key, notice.englishText), {});
         return true;
     });
+}
+
+void UICanvas::update(float) {
+    if (const auto& input = eng::Engine::current().input; input && input->keyPressed("escape")) OnBackKey();
+}
+
+void UICanvas::OnBackKey() {
+    if (!OnBackClick.empty()) {
+        OnBackClick.raise();
+        return;
+    }
+    if (!ControlPlayerUser::Instance || !ControlPlayerUser::Instance->player.IsFinishTutorial) return;
+    if (IsPlayScreen())
+        ShowGamePause();
+    else
+        SHowQuitGame();
+}
+
+void UICanvas::RegisterPanelState(eng::Node& panel, std::string name, PanelState state) {
+    RemovePanelState(panel);
+    shown_.push_back({eng::NodeRef(&panel), std::move(name), std::move(state)});
+}
+
+void UICanvas::RemovePanelState(const eng::Node& panel) {
+    std::erase_if(shown_, [&](const ShownPanel& p) { return !p.node.get() || p.node.get() == &panel; });
+}
+
+std::vector<std::string> UICanvas::VisiblePanels() {
+    std::vector<std::string> names;
+    for (const ShownPanel& p : shown_)
+        if (eng::Node* n = p.node.get(); n && n->activeInHierarchy()) names.push_back(p.name);
+    return names;
+}
+
+nlohmann::ordered_json UICanvas::PanelStates() {
+    nlohmann::ordered_json states = nlohmann::ordered_json::object();
+    for (const ShownPanel& p : shown_)
+        if (eng::Node* n = p.node.get(); n && n->activeInHierarchy() && p.state) states[p.name] = p.state();
+    return states;
 }
 
 void UICanvas::RefreshHome() {
@@ -122,10 +170,39 @@ void UICanvas::MoveToHomeNoSound() {
     RefreshHome();
 }
 
-void UICanvas::OpenPanel(eng::Node* panel, const char* name) {
+void UICanvas::ShowGamePause() {
+    if (!ControlPlayerUser::Instance || !ControlPlayerUser::Instance->player.IsFinishTutorial) return;
+    AppLovinAdsManager::Instance()->ShowInterstitial({}, true);
+    Click();
+    OpenPanel(gamePause.get(), "GamePause", [this] { OnPauseResumeClick(); });
+    if (LoadData::Instance) LoadData::Instance->isPauseRuntime = true;
+}
+
+void UICanvas::OnPauseResumeClick() {
+    Click();
+    ClosePanel(gamePause.get());
+    if (LoadData::Instance) LoadData::Instance->isPauseRuntime = false;
+}
+
+void UICanvas::OnPauseHomeClick() {
+    ClosePanel(gamePause.get());
+    GoToHome();
+}
+
+void UICanvas::GoToHome() {
+    Click();
+    MoveToHomeNoSound();
+}
+
+void UICanvas::SHowQuitGame() {
+    Log().info("SHowQuitGame: the quit confirmation comes later");
+}
+
+void UICanvas::OpenPanel(eng::Node* panel, const char* name, std::function<void()> onBack, PanelState state) {
     if (!panel) return;
-    std::erase_if(shown_, [&](const auto& e) { return e.second.get() == panel; });
-    shown_.emplace_back(name, panel);
+    ClosePanel(panel);
+    RegisterPanelState(*panel, name, std::move(state));
+    if (onBack) backHandlers_.emplace_back(panel, OnBackClick.add(std::move(onBack)));
     panel->setActive(true);
     if (eng::Node* body = panel->find("Body")) {
         eng::tweens().kill(body);
@@ -136,14 +213,12 @@ void UICanvas::OpenPanel(eng::Node* panel, const char* name) {
 void UICanvas::ClosePanel(eng::Node* panel) {
     if (!panel) return;
     panel->setActive(false);
-    std::erase_if(shown_, [&](const auto& e) { return e.second.get() == panel; });
-}
-
-std::vector<std::string> UICanvas::VisiblePanels() const {
-    std::vector<std::string> names;
-    for (const auto& [name, ref] : shown_)
-        if (eng::Node* n = ref.get(); n && n->activeInHierarchy()) names.push_back(name);
-    return names;
+    RemovePanelState(*panel);
+    std::erase_if(backHandlers_, [&](const auto& e) {
+        if (e.first.get() != panel) return false;
+        OnBackClick.remove(e.second);
+        return true;
+    });
 }
 
 int UICanvas::CoinsFor(const PlayerUser& player, const ResultPlaying& r) {
@@ -172,7 +247,9 @@ void UICanvas::ShowGameWin(const ResultPlaying& r) {
         for (int i = 0; i < 3; ++i)
             if (eng::Node* star = panel->find("Body/Stars/Star" + std::to_string(i) + "/On"))
                 star->setActive(i < r.star);
-    OpenPanel(panel, "GameWin");
+    OpenPanel(panel, "GameWin", {}, [coin, star = r.star, level = r.mapID] {
+        return nlohmann::ordered_json{{"level", level}, {"star", star}, {"coin", coin}};
+    });
 }
 
 // The revives come with the lose panel of its own; this banner only replays.
@@ -183,14 +260,22 @@ void UICanvas::ShowGameLoose(std::function<void()>, std::function<void()>, std::
         Analytics::SendGameLoose(MapLabel(ControlPlayerUser::Instance->player.LevelSelected));
         ControlPlayerUser::Instance->SaveData();
     }
-    OpenPanel(gameloose.get(), "GameLoose");
+    OpenPanel(gameloose.get(), "GameLoose", [this] {
+        if (eng::Node* box = messageInfor.get(); box && box->activeInHierarchy()) return;
+        ClosePanel(gameloose.get());
+        GoToHome();
+    });
 }
 
 void UICanvas::ShowMessage(const std::string& mess, std::function<void()> _OnYes) {
     onYes_ = std::move(_OnYes);
     SetText(messageInfor.get(), "Body/txtContent", mess);
     FitText(messageInfor.get(), "Body/txtContent", kMessageFontSize);
-    OpenPanel(messageInfor.get(), "MessageInfor");
+    OpenPanel(
+        messageInfor.get(), "MessageInfor", [this] { OnMessageYesClick(); },
+        [mess] {
+            return nlohmann::ordered_json{{"text", mess}};
+        });
 }
 
 void UICanvas::ShowLoading(bool isActive) {
