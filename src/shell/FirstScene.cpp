@@ -12,6 +12,7 @@
 #include "shell/Look.h"
 #include "shell/ObLoading.h"
 #include "shell/PanelKit.h"
+#include "shell/kit/ImageManager.h"
 
 namespace FirstScene {
 
@@ -105,6 +106,7 @@ void build(eng::Node& scene) {
     scene.createChild("AudioManager")->add<AudioManager>();
     scene.createChild("ResourceHelper")->add<ResourceHelper>();
     scene.createChild("ControlPlayerUser")->add<ControlPlayerUser>();
+    scene.createChild("ImageManager")->add<ImageManager>();
     eng::Node* page = loadingPage(scene);
     auto* flow = scene.createChild("GameFlowmanager")->add<GameFlowmanager>();
     flow->loadingObjects.push_back(page);

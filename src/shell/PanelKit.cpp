@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "board/CardArt.h"
-#include "platform/core/Engine.h"
-#include "platform/render/Renderer.h"
 #include "platform/ui/Build.h"
 #include "shell/Look.h"
 #include "shell/UICanvas.h"
@@ -14,11 +12,6 @@ namespace PanelKit {
 using eng::Color;
 using eng::Layout;
 using namespace Look;
-
-eng::TexturePtr Emoji(const char* glyph) {
-    eng::Renderer* renderer = eng::Engine::current().renderer.get();
-    return renderer ? renderer->textures().emoji(glyph) : nullptr;
-}
 
 eng::Label* Text(eng::Node& parent, std::string name, const Layout& layout, std::string text, float size,
                  Color color, bool bold) {

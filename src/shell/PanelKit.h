@@ -8,6 +8,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "shell/kit/Emoji.h"
 
 class UICanvas;
 
@@ -25,7 +26,7 @@ inline constexpr eng::Color kDeep = eng::Color::rgba255(58, 40, 100);
 inline constexpr const char* kStar = "⭐";
 
 // The colour picture of an emoji; none without a renderer.
-eng::TexturePtr Emoji(const char* glyph);
+using Kit::Emoji;
 
 // A label of fixed text (a name, a number, a symbol); Look::Localised makes one that follows the language.
 eng::Label* Text(eng::Node& parent, std::string name, const eng::Layout& layout, std::string text, float size,
