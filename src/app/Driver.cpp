@@ -126,7 +126,7 @@ Driver::Driver(Options options, const Registry& registry)
     engine_.input = std::make_shared<eng::Input>();
     engine_.inputPhase = [this] { engine_.input->dispatch(); };
     eng::installTweens(engine_);
-    eng::installAudio(engine_, !options_.headless);
+    eng::installAudio(engine_);
 
     for (const auto& [name, builder] : registry_.scenes()) engine_.scenes.registerScene(name, builder);
     for (const auto& name : registry_.startScenes())
@@ -370,7 +370,12 @@ void Driver::runWindow() {
         const double elapsed = std::min(static_cast<double>(now - last) / frequency, 0.1);
         last = now;
         engine_.step(elapsed);
-        if (engine_.clock.frame() == 1) engine_.log.info("first frame shown");
+        if (engine_.clock.frame() == 1) {
+            engine_.log.info("first frame shown");
+            // Opening the sound device takes 20 to 120 ms on some machines: the window shows first, and
+            // what was asked to play meanwhile (the menu music) starts now.
+            engine_.audio->openDevice();
+        }
         idle = !engine_.renderer->lastFrame().drawn;
         if (idle) continue;
         // Presenting waits for the display's refresh; without vsync (or minimised), keep to about 60 a

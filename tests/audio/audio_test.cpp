@@ -1,5 +1,6 @@
 #include "platform/audio/Audio.h"
 
+#include <SDL_mixer.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -98,7 +99,7 @@ protected:
     }
 
     eng::Engine e;
-    eng::Audio& audio = eng::installAudio(e, false);
+    eng::Audio& audio = eng::installAudio(e);
 };
 
 TEST_F(AudioTest, ALoopingSourceGoesThroughPlayPauseUnpauseStop) {
@@ -305,6 +306,35 @@ TEST_F(AudioTest, TheMixerBackEndPlaysTheSameStatesOnADevice) {
     fx.playOneShot("sfx/missing");
     EXPECT_EQ(logged("audio: cannot load clip sfx/missing"), 1);
     EXPECT_EQ(device.oneShots().size(), 40u);
+}
+
+// A window opens the device after its first frame: the music asked for before then starts on it, a click
+// of that time is not played late, and the sources report what they reported before.
+TEST_F(AudioTest, OpeningTheDeviceLateStartsTheMusicAndDropsTheClicks) {
+    const ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    auto& music = audio.source("music");
+    music.setClip("sfx/half");
+    music.setLoop(true);
+    music.play();
+    auto& held = audio.source("held");
+    held.setClip("sfx/half");
+    held.play();
+    held.pause();
+    auto& fx = audio.source("fx");
+    fx.playOneShot("sfx/quarter");
+    frames(3);
+    const std::string before = audio.dumpJson().dump();
+
+    audio.openDevice();
+    if (audio.headless()) GTEST_SKIP() << "no dummy audio driver in this SDL";
+    EXPECT_EQ(audio.dumpJson().dump(), before);
+    EXPECT_EQ(Mix_Playing(-1), 2);  // the music and the paused clip, not the click
+    frames(15);
+    EXPECT_EQ(fx.state(), PlayState::Stopped);  // the dropped click ends when it would have
+    fx.playOneShot("sfx/quarter");
+    EXPECT_EQ(Mix_Playing(-1), 3);
+    for (auto* s : {&music, &held, &fx}) s->stop();  // the device plays in real time: stopped, not waited for
+    EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
 TEST_F(AudioTest, TheEngineReachesItsAudio) {

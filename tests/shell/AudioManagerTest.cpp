@@ -18,7 +18,7 @@ protected:
         engine.log.setEcho(false);
         engine.prefs = eng::Prefs::openInMemory(&engine.log);
         engine.assets = std::make_shared<eng::AssetStore>(LARKSPIRE_SOURCE_ASSETS, &engine.log);
-        eng::installAudio(engine, false);
+        eng::installAudio(engine);
         scene = engine.scenes.createScene("First");
         am = scene->createChild("AudioManager")->add<AudioManager>();
         owner = scene->createChild("ControlPlayerUser")->add<ControlPlayerUser>();

@@ -139,13 +139,34 @@ void AudioSource::stop() {
 // ---- audio ----
 
 Audio::Audio(bool device, const Clock& clock, Log& log, Resolver resolve)
-    : clock_(clock), log_(log), resolve_(std::move(resolve)) {
-    if (device) {
-        std::string error;
-        backend_ = detail::openDeviceBackend(error);
-        if (!backend_) log_.warning("audio: no sound device (" + error + "), sounds are not played");
+    : clock_(clock), log_(log), resolve_(std::move(resolve)), backend_(detail::makeHeadlessBackend()) {
+    if (device) openDevice();
+}
+
+void Audio::openDevice() {
+    if (!backend_->headless() || deviceTried_) return;
+    deviceTried_ = true;
+    std::string error;
+    std::unique_ptr<detail::AudioBackend> device = detail::openDeviceBackend(error);
+    if (!device) {
+        log_.warning("audio: no sound device (" + error + "), sounds are not played");
+        return;
     }
-    if (!backend_) backend_ = detail::makeHeadlessBackend();
+    backend_ = std::move(device);
+    // The headless clips hold no samples: load them again from the device; a path that could not be
+    // found stays as it is, logged already.
+    std::erase_if(clips_, [](const auto& entry) { return entry.second != nullptr; });
+    for (auto& s : sources_) {
+        s->settle();
+        for (auto& v : s->oneShots_) v.id = -1;
+        if (!s->main_) continue;
+        AudioSource::Voice& v = *s->main_;
+        v.id = -1;
+        if (const detail::AudioClip* c = clip(s->clip_)) {
+            v.id = backend_->play(*c, s->effectiveVolume(v.scale), v.looping);
+            if (v.paused) backend_->pause(v.id);
+        }
+    }
 }
 
 Audio::~Audio() {
@@ -206,7 +227,7 @@ nlohmann::ordered_json Audio::dumpJson() const {
     return j;
 }
 
-Audio& installAudio(Engine& engine, bool device) {
+Audio& installAudio(Engine& engine) {
     auto resolve = [&engine](std::string_view path) -> std::optional<std::filesystem::path> {
         if (engine.assets) return engine.assets->resolve(path, AssetStore::kAudio);
         std::error_code ec;
@@ -214,7 +235,7 @@ Audio& installAudio(Engine& engine, bool device) {
         if (std::filesystem::is_regular_file(file, ec)) return file;
         return std::nullopt;
     };
-    engine.audio = std::make_shared<Audio>(device, engine.clock, engine.log, std::move(resolve));
+    engine.audio = std::make_shared<Audio>(false, engine.clock, engine.log, std::move(resolve));
     return *engine.audio;
 }
 

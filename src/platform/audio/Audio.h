@@ -84,21 +84,27 @@ private:
 
 // The game's sound: clips loaded by path through a small cache, named sources, and a back end that plays
 // them on the sound device (SDL_mixer) or plays nothing (headless) while every source keeps its state, so
-// headless runs and window runs report the same state. If the sound device cannot be opened, the headless
-// back end takes over with one log line.
+// headless runs and window runs report the same state. The audio may start headless and open the device
+// later (a window opens it once its first frame is shown). If the sound device cannot be opened, the
+// headless back end stays, with one log line.
 class Audio {
 public:
     // Finds the file of a clip path ("audio/money" -> .../audio/money.wav); nullopt when there is none.
     using Resolver = std::function<std::optional<std::filesystem::path>(std::string_view)>;
     static constexpr std::size_t kKeepOneShots = 1000;  // the one-shot list keeps the most recent
 
-    // device: try the sound device first. clock: the unscaled time clips play on.
+    // device: open the sound device at once (openDevice). clock: the unscaled time clips play on.
     Audio(bool device, const Clock& clock, Log& log, Resolver resolve);
     ~Audio();
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
     bool headless() const;
+    // Moves the sound onto the sound device, once: what the sources play on and sound for longer (the
+    // menu music) starts there from its beginning, at its volume, paused when it is paused; one-shots
+    // already sounding are dropped, though the sources still count them until they would have ended.
+    // Without a device the headless back end stays and one line is logged. Does nothing on a device.
+    void openDevice();
     // The source of that name, made on first use; sources keep their order of creation.
     AudioSource& source(const std::string& name);
     const AudioSource* findSource(std::string_view name) const;
@@ -119,14 +125,15 @@ private:
     Log& log_;
     Resolver resolve_;
     std::unique_ptr<detail::AudioBackend> backend_;
+    bool deviceTried_ = false;
     std::map<std::string, std::shared_ptr<detail::AudioClip>, std::less<>> clips_;  // null: cannot load
     std::vector<std::unique_ptr<AudioSource>> sources_;
     std::deque<std::string> oneShots_;
 };
 
-// Plugs the audio into the engine: the sound device when `device` is set (window runs), else headless.
-// Clip paths are resolved through the engine's asset store when it has one, else taken as file paths.
-Audio& installAudio(Engine& engine, bool device);
+// Plugs the audio into the engine, headless (a window run then calls openDevice). Clip paths are resolved
+// through the engine's asset store when it has one, else taken as file paths.
+Audio& installAudio(Engine& engine);
 // The running engine's audio (throws std::logic_error when none is installed).
 Audio& audio();
 
