@@ -1,5 +1,6 @@
 #include "shell/PlayerInformation.h"
 
+#include <algorithm>
 #include <string>
 
 #include "hub/GameEvent.h"
@@ -63,10 +64,13 @@ void PlayerInformation::start() {
 
 void PlayerInformation::onEnable() {
     closing_ = false;
+    if (eng::Node* body = tranAnim.get()) GameUtils::MoveInPopup(*body);
+    InitPlayerInfor();
+    UpdatePlayerIcon();
     back_ = UICanvas::OnBackClick.add([this, life = node()->watch()] {
         if (eng::expired(life)) return;
         // The avatar chooser lies over the panel: the back key is its.
-        if (const eng::Node* chooser = changeavatar.get(); chooser && chooser->activeInHierarchy()) return;
+        if (std::ranges::count(UICanvas::VisiblePanels(), kChooser) > 0) return;
         OnCloseClick();
     });
     UICanvas::RegisterPanelState(*node(), "PlayerInformation", [this] { return State(); });
@@ -79,9 +83,6 @@ void PlayerInformation::onDisable() {
 
 void PlayerInformation::ShowPlayerInfor() {
     node()->setActive(true);
-    if (eng::Node* body = tranAnim.get()) GameUtils::MoveInPopup(*body);
-    InitPlayerInfor();
-    UpdatePlayerIcon();
 }
 
 void PlayerInformation::InitPlayerInfor() {

@@ -12,13 +12,15 @@ class PlayerInformation : public eng::Behaviour {
 public:
     // The longest name stored, in characters (Unicode code points: "Nguyễn Văn" is 10).
     static constexpr std::size_t kMaxNameLength = 10;
+    // The avatar chooser, by its name among the canvas's shown panels.
+    static constexpr const char* kChooser = "ChangeAvatar";
 
     eng::NodeRef tranAnim;  // the sliding body
     eng::NodeRef txtName;   // the name field
     eng::NodeRef imgAvatar;
     eng::NodeRef txtCoin, txtTotalStart, txtTotalHint, txtTotalUndo, txtTotalShuffle;
-    eng::NodeRef changeavatar;  // the avatar chooser, once there is one
 
+    // Shows the panel: each time it is shown it slides in with the profile's name, totals and avatar.
     void ShowPlayerInfor();
     void InitPlayerInfor();
     void UpdatePlayerIcon();
