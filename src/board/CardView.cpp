@@ -22,10 +22,14 @@ eng::Sprite* AddPart(eng::Node& card, const char* name, eng::Vec2 size, eng::Vec
 // The last card ids of the first level, the ones its tutorial has the player tap.
 constexpr int kTutorialCardsFrom = 24;
 
+// The children of a card: shadow, baseView, view, fade, minPos, maxPos.
+constexpr std::size_t kParts = 6;
+
 }  // namespace
 
 CardView* CardView::Create(eng::Node& parent, const CardViewTemplate& tpl, int uniqueId) {
     eng::Node* n = parent.createChild("CardView_" + std::to_string(uniqueId));
+    n->reserveChildren(kParts);
     auto* v = n->add<CardView>();
     v->id = uniqueId;
     v->faceSize = tpl.faceSize;
@@ -44,6 +48,7 @@ CardView* CardView::Create(eng::Node& parent, const CardViewTemplate& tpl, int u
     hi->setLocalPosition({size.x / 2, size.y / 2, 0});
     v->minPos = lo;
     v->maxPos = hi;
+    v->spriteOrder.reserve(tpl.spriteOrder.size());
     for (const CardPartData& part : tpl.spriteOrder) {
         eng::Sprite* sprite = part.part == "shadow"     ? v->shadow
                               : part.part == "baseView" ? v->baseView

@@ -51,9 +51,10 @@ void LoadData::BuildViews() {
             Player()->tilesID, [this](const std::shared_ptr<const TileSet>& set) { currentTileSet = set; });
     eng::Node* parent = cardParent.get();
     if (!parent || !currentTileSet) return;
-    for (const auto& [id, view] :
-         BuildCardViews(*parent, gameModel.gameBroad.listCard, asset, *currentTileSet))
-        cardViews[id] = view;
+    std::map<int, CardView*> built =
+        BuildCardViews(*parent, gameModel.gameBroad.listCard, asset, *currentTileSet);
+    cardViews.merge(built);  // moves the entries over; what is left is an id already there
+    for (const auto& [id, view] : built) cardViews[id] = view;
     RefeshView(false);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -129,6 +131,95 @@ TEST_F(Scene, DestroyDuringUpdateIsSafe) {
     e.step(1.0 / 60);
     EXPECT_EQ(e.scenes.find("victim"), nullptr);
     EXPECT_EQ(gEvents.back(), "victim.onDestroy");
+}
+
+// The updates of one frame go over the nodes as they stood when the walk reached them: a node added or
+// moved under a node already walked waits for the next frame, one destroyed or hidden meanwhile is skipped,
+// one moved among those still to come is updated once.
+TEST_F(Scene, ChangesMadeDuringTheUpdatesAreSeenFromTheNextFrame) {
+    struct Changer : eng::Behaviour {
+        std::function<void()> change;
+        void update(float) override {
+            if (change) std::exchange(change, nullptr)();
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(eng::Node& group, eng::Node& a, eng::Node& c, eng::Node& d)> change;
+        std::vector<std::string> first, second;
+    };
+    const Case cases[] = {
+        {"a new node put first",
+         [](eng::Node& group, eng::Node&, eng::Node&, eng::Node&) {
+             eng::Node* x = group.createChild("x");
+             x->add<Recorder>("x");
+             x->setSiblingIndex(0);
+         },
+         {"a", "b", "c", "d"},
+         {"x", "a", "b", "c", "d"}},
+        {"a later node put first",
+         [](eng::Node&, eng::Node&, eng::Node&, eng::Node& d) { d.setSiblingIndex(0); },
+         {"a", "b", "c", "d"},
+         {"d", "a", "b", "c"}},
+        {"a later node destroyed",
+         [](eng::Node&, eng::Node&, eng::Node& c, eng::Node&) { c.destroy(); },
+         {"a", "b", "d"},
+         {"a", "b", "d"}},
+        {"a later node moved under an earlier one",
+         [](eng::Node&, eng::Node& a, eng::Node& c, eng::Node&) { a.addChild(c.shared_from_this()); },
+         {"a", "b", "d"},
+         {"a", "c", "b", "d"}},
+        {"the group hidden",
+         [](eng::Node& group, eng::Node&, eng::Node&, eng::Node&) { group.setActive(false); },
+         {"a", "b"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Engine engine;
+        eng::Node* group = engine.scenes.createScene("S")->createChild("group");
+        eng::Node* nodes[4];
+        for (int i = 0; i < 4; ++i) {
+            const std::string tag(1, static_cast<char>('a' + i));
+            nodes[i] = group->createChild(tag);
+            nodes[i]->add<Recorder>(tag);
+        }
+        nodes[1]->add<Changer>()->change = [&] { c.change(*group, *nodes[0], *nodes[2], *nodes[3]); };
+        const auto updates = [&] {
+            gEvents.clear();
+            engine.step(1.0 / 60);
+            std::vector<std::string> tags;
+            for (const std::string& event : gEvents)
+                if (event.ends_with(".update")) tags.push_back(event.substr(0, event.find('.')));
+            return tags;
+        };
+        EXPECT_EQ(updates(), c.first);
+        EXPECT_EQ(updates(), c.second);
+    }
+}
+
+TEST_F(Scene, ActiveInHierarchyFollowsEveryChangeAbove) {
+    auto* scene = e.scenes.createScene("S");
+    auto* top = scene->createChild("top");
+    auto* mid = top->createChild("mid");
+    auto* leaf = mid->createChild("leaf");
+    auto* shelf = scene->createChild("shelf");
+    shelf->setActive(false);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    top->setActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    top->setActive(true);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    shelf->addChild(mid->shared_from_this());  // under a hidden node
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    EXPECT_TRUE(mid->activeSelf());
+    const eng::NodePtr loose = mid->detach();  // out of the tree: as active as itself
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    top->addChild(loose);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    mid->destroy();
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    EXPECT_FALSE(mid->activeInHierarchy());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace eng {
 
 NodePtr Node::create(std::string name) {
-    return NodePtr(new Node(std::move(name)));
+    return std::make_shared<Node>(Key{}, std::move(name));
 }
 
 Node::~Node() = default;
@@ -39,13 +39,23 @@ void Node::setSiblingIndex(int index) {
 NodePtr Node::detachQuiet() {
     NodePtr self = shared_from_this();
     if (parent_) {
-        std::erase_if(parent_->children_, [this](const NodePtr& c) { return c.get() == this; });
+        // From the back: a board's cards go in the order they came, and a child appears once.
+        parent_->beforeChildrenChange();
+        auto& sib = parent_->children_;
+        const auto it =
+            std::find_if(sib.rbegin(), sib.rend(), [this](const NodePtr& c) { return c.get() == this; });
+        if (it != sib.rend()) sib.erase(std::next(it).base());
         parent_ = nullptr;
     }
     return self;
 }
 
+void Node::beforeChildrenChange() {
+    if (walkCopy_ && walkCopy_->empty()) *walkCopy_ = children_;
+}
+
 void Node::insertChild(NodePtr child, int index) {
+    beforeChildrenChange();
     child->parent_ = this;
     if (index < 0 || index > static_cast<int>(children_.size())) index = static_cast<int>(children_.size());
     children_.insert(children_.begin() + index, std::move(child));
@@ -123,25 +133,30 @@ float Node::worldRotation() const {
     return r;
 }
 
-bool Node::activeInHierarchy() const {
-    for (const Node* n = this; n; n = n->parent_)
-        if (!n->active_ || n->destroyed_) return false;
-    return true;
-}
-
 void Node::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
     refreshSubtree();
 }
 
+void Node::refreshActivity() {
+    activeInTree_ = active_ && !destroyed_ && (!parent_ || parent_->activeInTree_);
+    for (auto& c : children_) c->refreshActivity();
+}
+
 void Node::refreshSubtree() {
+    // The whole subtree's activity first, so that every behaviour told sees the tree as it now is.
+    refreshActivity();
+    tellSubtree();
+}
+
+void Node::tellSubtree() {
     // Pre-order over a snapshot: a behaviour may add or remove nodes while it is told.
     const NodePtr keep = shared_from_this();
     for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->refresh();
     const std::vector<NodePtr> kids = children_;
     for (auto& c : kids)
-        if (c->parent_ == this) c->refreshSubtree();
+        if (c->parent_ == this) c->tellSubtree();
 }
 
 void Node::attach(std::unique_ptr<Behaviour> b) {
@@ -153,20 +168,27 @@ void Node::attach(std::unique_ptr<Behaviour> b) {
 void Node::destroyTree() {
     // Disabled first, then destroyed, each in tree order.
     destroyed_ = true;
+    activeInTree_ = false;
     life_.kill();
+}
+
+std::size_t Node::subtreeSize() const {
+    std::size_t n = 1;
+    for (auto& c : children_) n += c->subtreeSize();
+    return n;
+}
+
+void Node::collectSubtree(std::vector<Node*>& out) {
+    out.push_back(this);
+    for (auto& c : children_) c->collectSubtree(out);
 }
 
 void Node::destroy() {
     if (destroyed_) return;
     const NodePtr keep = shared_from_this();
     std::vector<Node*> order;
-    std::vector<Node*> stack{this};
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        order.push_back(n);
-        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
-    }
+    order.reserve(subtreeSize());
+    collectSubtree(order);
     for (Node* n : order) n->destroyTree();
     for (Node* n : order)
         for (std::size_t i = 0; i < n->behaviours_.size(); ++i) n->behaviours_[i]->refresh();

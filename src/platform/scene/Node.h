@@ -19,6 +19,13 @@ class Node : public std::enable_shared_from_this<Node> {
 public:
     static NodePtr create(std::string name);
     ~Node();
+    // Made through create() only; the key is the node's own.
+    struct Key {
+    private:
+        friend class Node;
+        Key() = default;
+    };
+    Node(Key, std::string name) : name_(std::move(name)) {}
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
@@ -34,6 +41,7 @@ public:
     // Adds a child (taking it from its former parent); index < 0 appends.
     Node* addChild(NodePtr child, int index = -1);
     Node* createChild(std::string name);
+    void reserveChildren(std::size_t count) { children_.reserve(count); }
     NodePtr detach();  // takes the node out of its parent; returns the owning pointer
     // Finds a descendant by a relative path of names ("GameWin/btnNext"); the first match at each step.
     Node* find(std::string_view path) const;
@@ -55,7 +63,7 @@ public:
 
     // Activity: a node is active in the hierarchy when it and all its ancestors are active and it is alive.
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInTree_; }
     void setActive(bool active);
 
     // Behaviours, told their life in the order they were added.
@@ -92,12 +100,16 @@ public:
 
 private:
     friend class SceneManager;
-    explicit Node(std::string name) : name_(std::move(name)) {}
     void attach(std::unique_ptr<Behaviour> b);
     NodePtr detachQuiet();
     void insertChild(NodePtr child, int index);
     void refreshSubtree();
+    void tellSubtree();      // the behaviours of the subtree, in tree order
+    void refreshActivity();  // activeInTree_ of this node and its descendants, from the top down
+    void beforeChildrenChange();
     void destroyTree();
+    std::size_t subtreeSize() const;
+    void collectSubtree(std::vector<Node*>& out);  // this node and its descendants, in tree order
 
     std::string name_;
     Node* parent_ = nullptr;
@@ -108,6 +120,10 @@ private:
     Vec3 scale_{1, 1, 1};
     bool active_ = true;
     bool destroyed_ = false;
+    bool activeInTree_ = true;  // active, alive, and so are its ancestors
+    // While the scene walk goes through the children: where their list is copied before it first changes,
+    // so that the walk goes on over the children it started with.
+    std::vector<NodePtr>* walkCopy_ = nullptr;
     bool sceneRoot_ = false;  // the top node of a scene; not part of paths
     LifeToken life_;
 };

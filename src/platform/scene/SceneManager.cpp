@@ -1,6 +1,7 @@
 #include "platform/scene/SceneManager.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace eng {
 
@@ -78,9 +79,19 @@ Node* SceneManager::find(std::string_view path) const {
 void SceneManager::updateNode(Node& n, float dt) {
     if (!n.activeInHierarchy()) return;
     for (std::size_t i = 0; i < n.behaviours_.size(); ++i) n.behaviours_[i]->runUpdate(dt);
-    const std::vector<NodePtr> kids = n.children_;
-    for (auto& c : kids)
-        if (c->parent_ == &n) updateNode(*c, dt);
+    if (n.children_.empty()) return;
+    // The children as they were when the walk reached them: a behaviour may add, remove or reorder nodes.
+    // The list is copied only when it changes meanwhile (Node::beforeChildrenChange); until then it is
+    // walked as it stands.
+    std::vector<NodePtr> copy;
+    std::vector<NodePtr>* const outer = std::exchange(n.walkCopy_, &copy);
+    for (std::size_t i = 0;; ++i) {
+        const std::vector<NodePtr>& kids = copy.empty() ? n.children_ : copy;
+        if (i >= kids.size()) break;
+        Node& c = *kids[i];
+        if (c.parent_ == &n) updateNode(c, dt);
+    }
+    n.walkCopy_ = outer;
 }
 
 void SceneManager::update(float dt) {
