@@ -1,0 +1,87 @@
+#include "shell/GameCanvas.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "hub/GameEvent.h"
+#include "platform/core/Engine.h"
+#include "platform/culture/Culture.h"
+#include "platform/scene/Node.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/Label.h"
+#include "profile/ControlPlayerUser.h"
+#include "shell/AudioManager.h"
+#include "shell/UICanvas.h"
+#include "shell/kit/ShakeEffect.h"
+
+namespace {
+
+void SetShown(const eng::NodeRef& ref, bool shown) {
+    if (eng::Node* n = ref.get()) n->setActive(shown);
+}
+
+}  // namespace
+
+std::string GameCanvas::CountdownText(float seconds) {
+    const long long whole = seconds > 0 ? static_cast<long long>(std::floor(seconds)) : 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", whole / 3600, whole % 3600 / 60, whole % 60);
+    return text;
+}
+
+bool GameCanvas::IsDailyRewardDue() {
+    eng::Engine& engine = eng::Engine::current();
+    if (!engine.culture) return false;
+    const std::int64_t last = engine.prefs ? engine.prefs->getInt("LastReceiveReward", 0) : 0;
+    return engine.culture->dayOfYear() != last;
+}
+
+void GameCanvas::start() {
+    eng::Engine::current().log.info(
+        "GameCanvas: no social login is remembered on this device; the cloud login is not renewed");
+    if (AudioManager::Instance) AudioManager::Instance->PlayMenuSoundStopMusic();
+    // The hub outlives the home screen: the handler checks that the screen still exists.
+    GameEvent::Instance()->ClickClaimReward.add([this, life = node()->watch()] {
+        if (!eng::expired(life)) CheckHaveGiftNotReceive();
+    });
+    // The first enable can come while the page is being built, before the gift button is wired.
+    CheckHaveGiftNotReceive();
+}
+
+void GameCanvas::onEnable() {
+    CheckHaveGiftNotReceive();
+}
+
+void GameCanvas::update(float dt) {
+    if (ControlPlayerUser::Instance) {
+        float& rest = ControlPlayerUser::Instance->player.timeCountDownLuckywheel;
+        const bool counting = rest > 0;
+        if (counting) {
+            rest -= dt;
+        } else {
+            rest = 0;
+        }
+        if (eng::Node* n = txtTime.get())
+            if (auto* label = n->get<eng::Label>())
+                label->text = counting ? CountdownText(rest) : std::string();
+        SetShown(objTime, counting);
+        SetShown(iConred, !counting);
+    }
+    if (++ci % kGiftCheckFrames == 0) {
+        ci = 1;
+        CheckHaveGiftNotReceive();
+    }
+}
+
+void GameCanvas::CheckHaveGiftNotReceive() {
+    if (!efectDaily) return;
+    if (IsDailyRewardDue()) {
+        efectDaily->StartAnimation();
+    } else {
+        efectDaily->StopAnimation();
+    }
+}
+
+void GameCanvas::OnShowPlayerInfor() {
+    if (UICanvas::Instance) UICanvas::Instance->ShowInforPlayer();
+}

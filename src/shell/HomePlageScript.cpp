@@ -1,0 +1,116 @@
+#include "shell/HomePlageScript.h"
+
+#include <string>
+
+#include "hub/GameEvent.h"
+#include "localisation/MultiLang.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/Node.h"
+#include "platform/ui/Label.h"
+#include "profile/ControlPlayerUser.h"
+#include "shell/AudioManager.h"
+#include "shell/ButtonSwitch.h"
+#include "shell/UICanvas.h"
+
+namespace {
+
+void Click() {
+    if (AudioManager::Instance) AudioManager::Instance->PlaySoundClick();
+}
+
+void SetShown(const eng::NodeRef& ref, bool shown) {
+    if (eng::Node* n = ref.get()) n->setActive(shown);
+}
+
+}  // namespace
+
+void HomePlageScript::start() {
+    SetActiveButton(kHomeTab);
+    UpdateCoin();
+    // The hub outlives the page: the handlers check that the page still exists.
+    auto update = [this, life = node()->watch()] {
+        if (!eng::expired(life)) UpdateCoin();
+    };
+    GameEvent* hub = GameEvent::Instance();
+    hub->UpdateUICurrency.add(update);
+    hub->ReloadAllUI.add(update);
+}
+
+void HomePlageScript::SetActiveButton(int btnID) {
+    for (std::size_t i = 0; i < btnButtonFunctions.size(); ++i) {
+        eng::Node* n = btnButtonFunctions[i].get();
+        auto* button = n ? n->get<ButtonSwitch>() : nullptr;
+        if (!button) continue;
+        if (static_cast<int>(i) == btnID) {
+            button->OnActive();
+        } else {
+            button->OnInactive();
+        }
+    }
+}
+
+void HomePlageScript::UpdateCoin() {
+    if (!ControlPlayerUser::Instance) return;
+    if (eng::Node* n = txtCoin.get())
+        if (auto* label = n->get<eng::Label>())
+            label->text = std::to_string(ControlPlayerUser::Instance->player.coint);
+}
+
+void HomePlageScript::ShowTab(const eng::NodeRef& tab, int btnID) {
+    Click();
+    for (const eng::NodeRef* panel : {&homeUI, &InvenUI}) SetShown(*panel, panel == &tab);
+    SetShown(btnPlay, &tab == &homeUI);
+    SetActiveButton(btnID);
+}
+
+void HomePlageScript::ShowContent(bool shown) {
+    SetShown(rootParrent, shown);
+    eng::Node* home = homeUI.get();
+    SetShown(btnPlay, shown && home && home->activeSelf());
+}
+
+void HomePlageScript::OnHomeClick() {
+    ShowTab(homeUI, kHomeTab);
+}
+
+void HomePlageScript::OnInventoryClick() {
+    ShowTab(InvenUI, kInventoryTab);
+}
+
+void HomePlageScript::OnSpinClick() {
+    Click();
+    if (!UICanvas::Instance) return;
+    ShowContent(false);
+    UICanvas::Instance->OnLuckyWheelClick([this, life = node()->watch()] {
+        if (!eng::expired(life)) CloseSpin();
+    });
+}
+
+void HomePlageScript::CloseSpin() {
+    ShowContent(true);
+    UpdateCoin();
+}
+
+void HomePlageScript::OnWatchAdsClick() {
+    if (!UICanvas::Instance) return;
+    SetShown(objAds, false);
+    auto life = node()->watch();
+    UICanvas::Instance->WatchVideo(
+        [this, life] {
+            if (!eng::expired(life)) UpdateCoin();
+        },
+        [this, life] {
+            if (!eng::expired(life)) OnFailedWatchAds();
+        });
+}
+
+void HomePlageScript::OnFailedWatchAds() {
+    eng::after(kAdRetryDelay,
+               [this] {
+                   SetShown(objAds, true);
+                   if (UICanvas::Instance)
+                       UICanvas::Instance->ShowMessage(
+                           MultiLang::GetString("PU_Ad_is_not_Available", "Ads is not available yet!"), {});
+               },
+               {node()->watch()});
+}
