@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "board/PlayScreen.h"
@@ -7,7 +8,7 @@
 #include "platform/scene/Instance.h"
 #include "platform/ui/Controls.h"
 
-// A short glow that grows and fades where it was placed, then hides itself.
+// A ring that grows and fades where it was placed, then hides itself; shown again, it plays from its start.
 class BurstFx : public eng::Behaviour {
 public:
     float duration = 0.45f;
@@ -21,11 +22,28 @@ private:
     float elapsed_ = 0;
 };
 
-// The small effects: the glow of a match (a pool of effects) and the ring of a tap on a card (one effect
+// A short burst of sparks: a flash on the node and its children, the sparks, flying out from it and fading
+// together, then the node hides itself; shown again, it plays from its start.
+class SparkBurst : public eng::Behaviour {
+public:
+    float duration = 0.5f;
+    float reach = 1.1f;  // how far the sparks fly, in world units
+
+protected:
+    void onEnable() override;
+    void update(float dt) override;
+
+private:
+    void pose(float t);
+    float elapsed_ = 0;
+};
+
+// The small effects: the sparks of a match (a pool of effects) and the ring of a tap on a card (one effect
 // that restarts where the last tap was). It is the board's PlayEffects while it lives.
 class ControlPartical : public eng::SceneSingleton<ControlPartical>, public PlayEffects {
 public:
-    static constexpr int kPoolSize = 6;
+    static constexpr int kPoolSize = 5;
+    static constexpr int kSparks = 8;
     static constexpr int kSortingOrder = 600;  // over every card on the board and in the tank
 
     std::vector<eng::NodeRef> touchEffect;
@@ -41,6 +59,8 @@ protected:
     void onDestroy() override;
 
 private:
-    eng::Node* MakeEffect(const char* name, eng::Color color, float size);
+    eng::Node* MakeSparks(int index);
+    eng::Node* MakeRing();
+    eng::Node* AddGlow(eng::Node& parent, std::string name, eng::Color color, float size);
     eng::TexturePtr glow_;
 };

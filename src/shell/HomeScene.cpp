@@ -20,6 +20,7 @@
 #include "shell/PanelKit.h"
 #include "shell/PlayControls.h"
 #include "shell/UICanvas.h"
+#include "shell/kit/PicnhToZoom.h"
 
 namespace HomeScene {
 
@@ -115,6 +116,10 @@ void build(eng::Node& scene) {
     eng::Camera* tuto = AddCamera(scene, "camTuto", 1, 0);
     tuto->node()->setActive(false);  // the tutorial layer draws through it once it exists
     LoadData* controller = PlayObject(scene, main, tuto);
+    main->node()->add<PicnhToZoom>()->OnZoom.add([controller] {
+        controller->LayoutTank();
+        controller->SortTank();
+    });
 
     eng::Canvas* canvas = eng::ui::canvas(scene, "UICanvas");
     eng::Node& root = *canvas->node();

@@ -8,9 +8,11 @@
 #include "platform/core/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/OpacityGroup.h"
 #include "shell/kit/Effects.h"
 #include "shell/kit/GameUtils.h"
 #include "shell/kit/MyAnimation.h"
+#include "shell/kit/PopupEffects.h"
 #include "shell/kit/ShakeEffect.h"
 
 namespace {
@@ -254,6 +256,31 @@ TEST_F(Motion, AFlyingCoinEndsHiddenWhereTheTargetWasWhenItSetOff) {
     EXPECT_FALSE(coin->activeSelf());
     EXPECT_NEAR(coin->worldPosition().x, 4, 1e-4);
     EXPECT_NEAR(coin->worldPosition().y, 5, 1e-4);
+}
+
+TEST_F(Motion, APanelsPartsFadeInSlideInAndHideThemselvesAfreshEachTimeItIsShown) {
+    eng::Node* panel = scene->createChild("Panel");
+    panel->setActive(false);
+    auto* group = panel->add<eng::OpacityGroup>();
+    panel->add<FadeUI>()->canvasGroup = group;
+    body->setLocalPosition({500, 0, 0});
+    panel->add<HelpMovePopup>()->tranformMove = body;
+    panel->add<SetInactiveAftersecone>()->timeInactive = 1;
+
+    panel->setActive(true);
+    EXPECT_FLOAT_EQ(group->alpha, 0);
+    EXPECT_FLOAT_EQ(x(), -3000);
+    seconds(0.5);
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+    EXPECT_FLOAT_EQ(x(), 0);
+    panel->setActive(false);
+    EXPECT_FLOAT_EQ(group->alpha, 0) << "hidden, it is clear again";
+
+    panel->setActive(true);
+    seconds(0.75);
+    EXPECT_TRUE(panel->activeSelf()) << "the first show's hide went with the early hide";
+    seconds(0.25);
+    EXPECT_FALSE(panel->activeSelf());
 }
 
 }  // namespace
