@@ -10,6 +10,7 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
+#include "services/FaceBookScripts.h"
 #include "shell/AudioManager.h"
 #include "shell/UICanvas.h"
 #include "shell/kit/ShakeEffect.h"
@@ -37,8 +38,12 @@ bool GameCanvas::IsDailyRewardDue() {
 }
 
 void GameCanvas::start() {
+    // A remembered social login renews the cloud login quietly, without loading the cloud profile; the
+    // cloud gateway has only its full login yet, so the renewal is logged.
     eng::Engine::current().log.info(
-        "GameCanvas: no social login is remembered on this device; the cloud login is not renewed");
+        FaceBookScripts::Instance()->HasAccessToken()
+            ? "GameCanvas: a social login is remembered; the quiet cloud login is not there yet"
+            : "GameCanvas: no social login is remembered; no cloud login to renew");
     if (AudioManager::Instance) AudioManager::Instance->PlayMenuSoundStopMusic();
     // The hub outlives the home screen: the handler checks that the screen still exists.
     GameEvent::Instance()->ClickClaimReward.add([this, life = node()->watch()] {
