@@ -16,6 +16,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/Services.h"
 #include "platform/storage/AssetStore.h"
 #include "platform/storage/FileWrite.h"
 #include "platform/storage/Prefs.h"
@@ -107,6 +108,8 @@ Driver::Driver(Options options, const Registry& registry)
     if (!fs::is_directory(options_.assets, ec))
         log.warning("no assets folder at " + options_.assets.string());
     engine_.assets = std::make_shared<eng::AssetStore>(options_.assets, &log);
+    engine_.services =
+        eng::makeLocalServices(engine_, options_.serviceSettings, options_.dev, options_.dataDir);
 
     if (options_.headless) {
         // Nothing is drawn frame by frame: a screenshot draws the frame it shows.

@@ -13,6 +13,7 @@
 #include "platform/storage/Json.h"
 #include "profile/ControlPlayerUser.h"
 #include "services/Analytics.h"
+#include "services/AppLovinAdsManager.h"
 #include "shell/UICanvas.h"
 
 namespace app {
@@ -75,6 +76,11 @@ void addGameDumpMembers(Registry& registry) {
                 events.push_back(Json{{"name", e.name}, {"params", std::move(params)}});
             }
         return events;
+    });
+    registry.addDumpMember("ads", [](Driver&) {
+        // The dump looks without creating: no manager, no member.
+        auto* ads = eng::Engine::current().scenes.findBehaviour<AppLovinAdsManager>();
+        return ads ? ads->DumpState() : Json();
     });
 }
 

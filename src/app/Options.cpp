@@ -195,7 +195,11 @@ Options parseOptions(const std::vector<std::string>& args, const Registry& regis
             o.clock = eng::parseIso8601(value);
             if (!o.clock) bad(name, "'" + value + "' is not a local date and time like 2024-03-01T09:30:00");
         } else if (name == "--services") {
-            readFile(name, value);
+            try {
+                o.serviceSettings = eng::readServiceSettings(readFile(name, value));
+            } catch (const eng::JsonError& e) {
+                bad(name, value + ": " + e.what());
+            }
             o.services = value;
         } else if (name == "--dev") {
             o.dev = true;

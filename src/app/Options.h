@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/culture/LocalTime.h"
+#include "platform/services/ServiceSettings.h"
 #include "platform/storage/Prefs.h"
 
 namespace app {
@@ -41,6 +42,7 @@ struct Options {
     std::optional<std::string> language;  // an English name or code the culture knows
     std::optional<eng::LocalTime> clock;
     std::optional<std::filesystem::path> services;
+    eng::ServiceSettings serviceSettings;  // read from --services, the defaults without it
     bool dev = false;
     Size size;
     std::vector<PrefSetting> prefs;  // in the order given

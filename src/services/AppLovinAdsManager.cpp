@@ -1,24 +1,227 @@
 #include "services/AppLovinAdsManager.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "hub/GameEvent.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Services.h"
 
 namespace {
-void Note(const std::string& what) {
-    eng::Engine::current().log.info("AppLovinAdsManager: " + what);
+
+constexpr int kLongestRetryPower = 6;  // 2^6 = 64 s
+
+eng::Log& Log() {
+    return eng::Engine::current().log;
 }
+
+void HideLoading() {
+    GameEvent::Instance()->ACHideLoading.raise();
+}
+
+void Run(const std::function<void()>& fn) {
+    if (fn) fn();
+}
+
 }  // namespace
 
+float AppLovinAdsManager::Clock() {
+    return static_cast<float>(eng::Engine::current().clock.time());
+}
+
+eng::AdService* AppLovinAdsManager::Service() const {
+    const eng::Services* services = eng::Engine::current().services.get();
+    return services ? services->ads.get() : nullptr;
+}
+
+void AppLovinAdsManager::awake() {
+    // One run of the application: the spacing starts afresh.
+    _timeDelayShowinterstitial = 180.0f;
+    _lastTimeShowInterstitial = -10.0f;
+    eng::Engine& engine = eng::Engine::current();
+    eng::AdService* ads = Service();
+    if (!ads) {
+        engine.log.warning("AppLovinAdsManager: no advertising service, no advertisement will show");
+        return;
+    }
+    const eng::AdKeys& keys = engine.services->adKeys;
+    MaxSDKkey = keys.sdkKey;
+    interstitialAdUnitid = keys.interstitial;
+    bannerAdUnitId = keys.banner;
+    rewardedAdUnitid = keys.rewarded;
+
+    const auto initialised = ads->onInitialised.add([this] {
+        Log().info("AppLovinAdsManager: MAX SDK initialized");
+        InitializeRewardedAds();
+        InitializeInterstitialAds();
+        InitializeBannerAds();
+    });
+    const auto loaded = ads->onLoaded.add([this](const std::string& unit) {
+        if (unit == interstitialAdUnitid) retryAttempt = 0;
+        if (unit == rewardedAdUnitid) retryRewardedAttempt = 0;
+    });
+    const auto failed = ads->onLoadFailed.add([this](const std::string& unit, const eng::AdError&) {
+        if (unit == interstitialAdUnitid) RetryLater(false);
+        if (unit == rewardedAdUnitid) RetryLater(true);
+    });
+    const auto hidden = ads->onHidden.add([this](const std::string& unit) {
+        if (unit == interstitialAdUnitid) {
+            Shown("interstitial", "closed");
+            LoadInterstitial();
+            Run(_onClose);
+            HideLoading();
+        } else if (unit == rewardedAdUnitid) {
+            if (lastShowOutcome_ != "rewarded") Shown("rewarded", "closed without reward");
+            LoadRewardedAd();
+            HideLoading();
+        }
+    });
+    const auto displayFailed = ads->onDisplayFailed.add([this](const std::string& unit, const eng::AdError&) {
+        if (unit == interstitialAdUnitid) {
+            Shown("interstitial", "display failed");
+            LoadInterstitial();
+            Run(_onClose);
+        } else if (unit == rewardedAdUnitid) {
+            Shown("rewarded", "display failed");
+            LoadRewardedAd();
+        }
+    });
+    const auto rewarded = ads->onRewardReceived.add([this](const std::string& unit) {
+        if (unit != rewardedAdUnitid) return;
+        Shown("rewarded", "rewarded");
+        HideLoading();
+        Run(OnReceiveReward);
+    });
+    unsubscribe_ = [ads, initialised, loaded, failed, hidden, displayFailed, rewarded] {
+        ads->onInitialised.remove(initialised);
+        ads->onLoaded.remove(loaded);
+        ads->onLoadFailed.remove(failed);
+        ads->onHidden.remove(hidden);
+        ads->onDisplayFailed.remove(displayFailed);
+        ads->onRewardReceived.remove(rewarded);
+    };
+    ads->initialise(MaxSDKkey);
+}
+
+void AppLovinAdsManager::onDestroy() {
+    if (unsubscribe_) unsubscribe_();
+    unsubscribe_ = {};
+}
+
+void AppLovinAdsManager::InitializeRewardedAds() {
+    LoadRewardedAd();
+}
+
+void AppLovinAdsManager::InitializeInterstitialAds() {
+    LoadInterstitial();
+}
+
+void AppLovinAdsManager::InitializeBannerAds() {
+    eng::AdService* ads = Service();
+    ads->createBanner(bannerAdUnitId, eng::BannerPosition::BottomCenter);
+    ads->setBannerBackground(bannerAdUnitId, eng::Color{0, 0, 0, 1});
+}
+
+void AppLovinAdsManager::LoadInterstitial() {
+    interstitialRetry_ = {};
+    if (eng::AdService* ads = Service()) ads->loadInterstitial(interstitialAdUnitid);
+}
+
+void AppLovinAdsManager::LoadRewardedAd() {
+    rewardedRetry_ = {};
+    if (eng::AdService* ads = Service()) ads->loadRewarded(rewardedAdUnitid);
+}
+
+void AppLovinAdsManager::RetryLater(bool rewarded) {
+    int& attempt = rewarded ? retryRewardedAttempt : retryAttempt;
+    attempt = attempt < INT32_MAX ? attempt + 1 : attempt;
+    const double pause = static_cast<double>(1 << std::min(kLongestRetryPower, attempt));
+    Retry& retry = rewarded ? rewardedRetry_ : interstitialRetry_;
+    if (retry.call) eng::Engine::current().scheduler.cancel(retry.call);
+    retry.due = eng::Engine::current().clock.time() + pause;
+    retry.call = eng::after(pause,
+                            [this, rewarded] {
+                                if (rewarded)
+                                    LoadRewardedAd();
+                                else
+                                    LoadInterstitial();
+                            },
+                            {node()->watch()});
+}
+
+void AppLovinAdsManager::Shown(const char* unit, const char* outcome) {
+    lastShowUnit_ = unit;
+    lastShowOutcome_ = outcome;
+}
+
+bool AppLovinAdsManager::enoughTimeDelay() const {
+    return _lastTimeShowInterstitial + _timeDelayShowinterstitial <= Clock();
+}
+
 bool AppLovinAdsManager::ShowInterstitial(const std::function<void()>& onClose, bool isShow) {
+    if (!enoughTimeDelay()) {
+        Log().info("Interstitial not enough time");
+        return false;
+    }
     if (!isShow) return false;
-    Note("no interstitial ready (no advertising service yet)");
-    if (onClose) onClose();
+    eng::AdService* ads = Service();
+    if (ads && ads->isInterstitialReady(interstitialAdUnitid)) {
+        ads->showInterstitial(interstitialAdUnitid);
+        Shown("interstitial", "showing");
+        _lastTimeShowInterstitial = Clock();
+        _onClose = onClose;
+        return true;
+    }
+    Shown("interstitial", "not ready");
+    HideLoading();
+    Run(onClose);
     return false;
 }
 
+void AppLovinAdsManager::ShowRewardedAd(std::function<void()> OnReceive, std::function<void()> OnNotLoad) {
+    OnReceiveReward = std::move(OnReceive);
+    eng::AdService* ads = Service();
+    if (ads && ads->isRewardedReady(rewardedAdUnitid)) {
+        ads->showRewarded(rewardedAdUnitid);
+        Shown("rewarded", "showing");
+        return;
+    }
+    Shown("rewarded", "not ready");
+    Run(OnNotLoad);
+}
+
+bool AppLovinAdsManager::isRewardedAdReady() const {
+    const eng::AdService* ads = Service();
+    return ads && ads->isRewardedReady(rewardedAdUnitid);
+}
+
 void AppLovinAdsManager::ShowBanner() {
-    Note("ShowBanner (no advertising service yet)");
+    Log().info("AppLovinAdsManager: ShowBanner");
+    if (eng::AdService* ads = Service()) ads->showBanner(bannerAdUnitId);
 }
 
 void AppLovinAdsManager::HideBanner() {
-    Note("HideBanner (no advertising service yet)");
+    Log().info("AppLovinAdsManager: HideBanner");
+    if (eng::AdService* ads = Service()) ads->hideBanner(bannerAdUnitId);
+}
+
+nlohmann::ordered_json AppLovinAdsManager::DumpState() const {
+    using Json = nlohmann::ordered_json;
+    const eng::AdService* ads = Service();
+    const auto unit = [&](const std::string& id, int attempts, const Retry& retry) {
+        Json u{{"state", ads ? eng::toString(ads->unitState(id)) : "idle"}, {"retryAttempt", attempts}};
+        u["nextRetry"] = retry.call ? Json(retry.due) : Json();
+        return u;
+    };
+    const eng::AdService::BannerState banner =
+        ads ? ads->bannerState(bannerAdUnitId) : eng::AdService::BannerState{};
+    Json lastShow;
+    if (!lastShowUnit_.empty()) lastShow = Json{{"unit", lastShowUnit_}, {"outcome", lastShowOutcome_}};
+    return Json{{"initialised", ads && ads->isInitialised()},
+                {"interstitial", unit(interstitialAdUnitid, retryAttempt, interstitialRetry_)},
+                {"rewarded", unit(rewardedAdUnitid, retryRewardedAttempt, rewardedRetry_)},
+                {"banner", {{"created", banner.created}, {"loaded", banner.loaded}, {"shown", banner.shown}}},
+                {"lastShow", lastShow},
+                {"lastTimeShowInterstitial", _lastTimeShowInterstitial},
+                {"enoughTimeDelay", enoughTimeDelay()}};
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/Build.h"
 #include "platform/ui/SafeArea.h"
 #include "profile/ControlPlayerUser.h"
+#include "services/OnlineServices.h"
 #include "shell/AudioManager.h"
 #include "shell/GameFlowmanager.h"
 #include "shell/Look.h"
@@ -106,6 +107,7 @@ void build(eng::Node& scene) {
     scene.createChild("AudioManager")->add<AudioManager>();
     scene.createChild("ResourceHelper")->add<ResourceHelper>();
     scene.createChild("ControlPlayerUser")->add<ControlPlayerUser>();
+    StartOnlineServices(scene);
     scene.createChild("ImageManager")->add<ImageManager>();
     eng::Node* page = loadingPage(scene);
     auto* flow = scene.createChild("GameFlowmanager")->add<GameFlowmanager>();

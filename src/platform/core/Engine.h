@@ -18,6 +18,7 @@ class Audio;
 class Prefs;
 class AssetStore;
 class Culture;
+struct Services;
 
 // The engine of one run: the clock, deferred calls, routines, the scenes, and the subsystems the
 // application plugs in. One engine is current at a time (the game reaches it through Engine::current()).
@@ -48,6 +49,7 @@ public:
     std::shared_ptr<Prefs> prefs;
     std::shared_ptr<AssetStore> assets;
     std::shared_ptr<Culture> culture;
+    std::shared_ptr<Services> services;  // advertising, analytics, remote configuration
 
     // The phases of a frame that belong to plugged-in subsystems, set by whoever plugs them in.
     std::function<void()> inputPhase, tweenPhase, drawPhase;

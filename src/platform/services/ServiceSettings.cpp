@@ -1,0 +1,102 @@
+#include "platform/services/ServiceSettings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+bool all(std::string_view text, bool (*ok)(char)) {
+    return std::all_of(text.begin(), text.end(), ok);
+}
+
+// A key of the wrong form is named by its member only: its value may be a secret.
+void checkKeys(const AdKeys& k, const std::string& where) {
+    const auto keyChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_';
+    };
+    const auto hexDigit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    if (!k.sdkKey.empty() && (k.sdkKey.size() != 86 || !all(k.sdkKey, +keyChar)))
+        throw JsonError(where + ".sdkKey", "not 86 letters, digits, '-' or '_'");
+    for (const auto& [name, unit] :
+         {std::pair{"interstitial", &k.interstitial}, {"banner", &k.banner}, {"rewarded", &k.rewarded}})
+        if (!unit->empty() && (unit->size() != 16 || !all(*unit, +hexDigit)))
+            throw JsonError(where + "." + name, "not 16 lowercase hexadecimal digits");
+}
+
+void checkSeconds(double seconds, const std::string& where) {
+    if (!(seconds >= 0 && seconds <= 86400)) throw JsonError(where, "not from 0 to 86400 seconds");
+}
+
+void checkShare(double share, const std::string& where) {
+    if (!(share >= 0 && share <= 1)) throw JsonError(where, "not from 0 to 1");
+}
+
+void checkCount(int count, const std::string& where) {
+    if (count < 0) throw JsonError(where, "negative");
+}
+
+template <class T>
+void readSection(const Json& file, const char* name, T& out) {
+    const auto it = file.find(name);
+    if (it == file.end()) return;
+    try {
+        fromJson(*it, out);
+    } catch (const JsonError& e) {
+        throw detail::within(name, e);
+    }
+}
+
+}  // namespace
+
+ServiceSettings readServiceSettings(std::string_view text) {
+    const Json file = parseJson(text);
+    if (!file.is_object()) throw JsonError("", "not an object");
+    ServiceSettings s;
+
+    readSection(file, "advertising", s.advertising);
+    const AdSettings& ad = s.advertising;
+    checkKeys(ad.keys, "advertising.keys");
+    checkKeys(ad.devKeys, "advertising.devKeys");
+    checkSeconds(ad.initialiseSeconds, "advertising.initialiseSeconds");
+    checkSeconds(ad.loadSeconds, "advertising.loadSeconds");
+    checkSeconds(ad.interstitialSeconds, "advertising.interstitialSeconds");
+    checkSeconds(ad.rewardedSeconds, "advertising.rewardedSeconds");
+    checkShare(ad.fill, "advertising.fill");
+    checkShare(ad.displayFailure, "advertising.displayFailure");
+    checkCount(ad.failFirstLoads, "advertising.failFirstLoads");
+    checkCount(ad.failFirstDisplays, "advertising.failFirstDisplays");
+
+    readSection(file, "analytics", s.analytics);
+    checkSeconds(s.analytics.checkSeconds, "analytics.checkSeconds");
+
+    if (const auto it = file.find("remoteConfig"); it != file.end()) {
+        if (!it->is_object()) throw JsonError("remoteConfig", "not an object");
+        RemoteConfigSettings& rc = s.remoteConfig;
+        if (const auto fetch = it->find("fetch"); fetch != it->end()) {
+            if (!fetch->is_string()) throw JsonError("remoteConfig.fetch", "not a string");
+            rc.fetch = fetch->get<std::string>();
+            if (rc.fetch != "completed" && rc.fetch != "faulted" && rc.fetch != "cancelled")
+                throw JsonError("remoteConfig.fetch", "not completed, faulted or cancelled");
+        }
+        if (const auto seconds = it->find("fetchSeconds"); seconds != it->end()) {
+            if (!seconds->is_number()) throw JsonError("remoteConfig.fetchSeconds", "not a number");
+            rc.fetchSeconds = seconds->get<double>();
+            checkSeconds(rc.fetchSeconds, "remoteConfig.fetchSeconds");
+        }
+        if (const auto values = it->find("values"); values != it->end()) {
+            if (!values->is_object()) throw JsonError("remoteConfig.values", "not an object");
+            for (const auto& [key, value] : values->items()) {
+                if (!value.is_number_integer() ||
+                    (value.is_number_unsigned() && value.get<std::uint64_t>() > INT64_MAX))
+                    throw JsonError("remoteConfig.values." + key, "not a 64-bit whole number");
+                rc.values[key] = value.get<std::int64_t>();
+            }
+        }
+    }
+    return s;
+}
+
+}  // namespace eng

@@ -1,0 +1,26 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+
+#include "platform/services/Advertising.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/services/ServiceSettings.h"
+
+namespace eng {
+
+class Engine;
+
+// The outside services of a run, plugged into the engine (Engine::services) before the scenes load.
+struct Services {
+    std::shared_ptr<AdService> ads;
+    AdKeys adKeys;  // the identifiers the run uses: the release ones, or the developer ones under --dev
+    std::shared_ptr<AnalyticsService> analytics;
+    std::shared_ptr<RemoteConfig> remoteConfig;
+};
+
+// The local services, which stand for the real ones on the desktop: house advertisements drawn over the game,
+// analytics events appended to a file of the data folder, remote values from the settings.
+std::shared_ptr<Services> makeLocalServices(Engine& engine, const ServiceSettings& settings, bool dev,
+                                            const std::filesystem::path& dataDir);
+
+}  // namespace eng
