@@ -6,12 +6,12 @@
 #   scripts/fuzz.sh all-short                            every target for a fixed, seeded number of runs
 #                                                        from the seed corpus alone (CI)
 #
-# KIND is map, profile, language, layout or script. A crash, a leak or a sanitizer report stops the target;
+# KIND is map, profile, language, layout, services or script. A crash, a leak or a sanitizer report stops the target;
 # its input is written to build/fuzz/crashes/KIND/ and its path printed; the exit code is then non-zero.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-kinds=(map profile language layout script)
+kinds=(map profile language layout services script)
 build="$root/build/fuzz"
 
 usage() {
@@ -79,7 +79,7 @@ case "${1:-}" in
     fi
     echo "fuzz: ${#kinds[@]} targets, no crash"
     ;;
-  map|profile|language|layout|script)
+  map|profile|language|layout|services|script)
     [ $# -ge 2 ] && [[ "$2" =~ ^[0-9]+$ ]] || usage
     kind="$1" seconds="$2"
     shift 2
