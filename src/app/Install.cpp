@@ -11,6 +11,7 @@
 #include "profile/ControlPlayerUser.h"
 #include "shell/FirstScene.h"
 #include "shell/HomeScene.h"
+#include "shell/QuitGame.h"
 #include "shell/UICanvas.h"
 
 namespace app {
@@ -56,6 +57,11 @@ void installHomeScene(Registry& registry) {
         const auto& extra = driver.options().extra;
         const auto level = extra.find("--level");
         UICanvas::pendingLevel = level == extra.end() ? 0 : ParseLevel(level->second);
+        // The quit confirmation quits as closing the window does: the quit save runs. Only the run whose
+        // engine is current is quit (a hook outliving its run does nothing).
+        QuitGame::quitApplication = [&driver, engine = &driver.engine()] {
+            if (eng::Engine::instance() == engine) driver.quit();
+        };
     });
     addGameCommands(registry);
     addGameDumpMembers(registry);

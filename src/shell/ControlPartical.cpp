@@ -6,10 +6,10 @@
 #include "board/CardArt.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Node.h"
+#include "shell/kit/Emoji.h"
 
 namespace {
 
-constexpr eng::Color kSparkGold = eng::Color::rgba255(255, 214, 92);
 constexpr eng::Color kFlash = eng::Color::rgba255(255, 246, 214);
 constexpr eng::Color kRing = eng::Color::rgba255(255, 255, 255);
 
@@ -59,6 +59,7 @@ void SparkBurst::pose(float t) {
 void ControlPartical::awake() {
     PlayEffects::current = this;
     glow_ = CardArt::Glow(96);
+    sparkle_ = Kit::Emoji("✨");
     for (int i = 0; i < kPoolSize; ++i) touchEffect.emplace_back(MakeSparks(i));
     fxTouch = MakeRing();
 }
@@ -79,8 +80,13 @@ eng::Node* ControlPartical::AddGlow(eng::Node& parent, std::string name, eng::Co
 
 eng::Node* ControlPartical::MakeSparks(int index) {
     eng::Node* n = AddGlow(*node(), "touchEffect" + std::to_string(index), kFlash, 1.0f);
-    for (int i = 0; i < kSparks; ++i)
-        AddGlow(*n, "Spark", kSparkGold, 0.28f)->get<eng::Sprite>()->sortingOrder++;
+    // Golden sparkles; without a renderer (a test world) they have no picture, and the burst plays all the
+    // same.
+    for (int i = 0; i < kSparks; ++i) {
+        eng::Sprite* spark = AddGlow(*n, "Spark", eng::Color::white(), 0.34f)->get<eng::Sprite>();
+        spark->texture = sparkle_;
+        ++spark->sortingOrder;
+    }
     n->add<SparkBurst>();
     n->setActive(false);
     return n;

@@ -62,5 +62,5 @@ private:
     eng::Node* MakeSparks(int index);
     eng::Node* MakeRing();
     eng::Node* AddGlow(eng::Node& parent, std::string name, eng::Color color, float size);
-    eng::TexturePtr glow_;
+    eng::TexturePtr glow_, sparkle_;
 };

@@ -12,6 +12,8 @@
 #include "services/Analytics.h"
 #include "shell/ControlPartical.h"
 #include "shell/GameLoose.h"
+#include "shell/GamePause.h"
+#include "shell/GameSetting.h"
 #include "shell/GameWin.h"
 #include "shell/HomePage.h"
 #include "shell/LoadingOverlay.h"
@@ -19,6 +21,9 @@
 #include "shell/MessageInfor.h"
 #include "shell/PanelKit.h"
 #include "shell/PlayControls.h"
+#include "shell/PlayerInformation.h"
+#include "shell/QuitGame.h"
+#include "shell/ToastGame.h"
 #include "shell/UICanvas.h"
 #include "shell/kit/PicnhToZoom.h"
 
@@ -95,16 +100,15 @@ LoadData* PlayObject(eng::Node& scene, eng::Camera* main, eng::Camera* tuto) {
     return controller;
 }
 
-// The pause panel until its own comes: Resume and Home.
-eng::Node* PauseStandIn(eng::Node& canvas) {
+// The panel the canvas shows for the panels still to come: a picture, a line and OK.
+eng::Node* StandIn(eng::Node& canvas) {
     using namespace PanelKit;
     using eng::Layout;
-    const auto [panel, body] = Panel(canvas, "GamePause", {820, 560});
-    Headline(body, "G_Pause", "Pause", 92);
-    PillButton(body, "btnResume", Layout::at({0.5f, 0}, {420, 140}, {0, 200}), "G_Resume", "Resume", true,
-               OnCanvas(&UICanvas::OnPauseResumeClick));
-    PillButton(body, "btnHome", Layout::at({0.5f, 1}, {420, 140}, {0, -50}), "G_Home", "Home", false,
-               OnCanvas(&UICanvas::OnPauseHomeClick));
+    const auto [panel, body] = Panel(canvas, "standIn", {820, 620});
+    Picture(body, "Icon", Layout::at({0.5f, 0}, {200, 200}, {0, 60}), "🎁");
+    Text(body, "txtContent", Layout::stretch(60, 290, 60, 200), "", 56, kDeep, true);
+    PillButton(body, "btnClose", Layout::at({0.5f, 1}, {320, 140}, {0, -50}), "", "OK", true,
+               OnCanvas(&UICanvas::OnStandInClose));
     return panel;
 }
 
@@ -130,8 +134,13 @@ void build(eng::Node& scene) {
     ui->gamePlayUI = controls;
     ui->gameWin = GameWin::build(root);
     ui->gameloose = GameLoose::build(root);
-    ui->gamePause = PauseStandIn(root);
-    ui->messageInfor = MessageInfor::build(root);
+    ui->gamePause = GamePause::build(root, *ui)->node();
+    ui->settingUI = GameSetting::build(root)->node();
+    ui->playerInfor = PlayerInformation::build(root)->node();
+    ui->standIn = StandIn(root);
+    ui->quitgame = QuitGame::build(root)->node();
+    ui->messageInfor = MessageInfor::build(root)->node();
+    ui->toast = ToastGame::build(root)->node();
     ui->obLoading = LoadingOverlay::build(root);
 
     if (!Analytics::Instance) scene.createChild("Analytics")->add<Analytics>();

@@ -1,19 +1,105 @@
 #include "shell/MessageInfor.h"
 
+#include "platform/core/Engine.h"
+#include "platform/scene/Node.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/OpacityGroup.h"
+#include "profile/PlayerNotices.h"
+#include "shell/AudioManager.h"
 #include "shell/PanelKit.h"
 #include "shell/UICanvas.h"
+#include "shell/kit/GameUtils.h"
 
-namespace MessageInfor {
+namespace {
 
-using eng::Layout;
-using namespace PanelKit;
-
-eng::Node* build(eng::Node& canvas) {
-    const auto [panel, body] = Panel(canvas, "MessageInfor", {820, 520});
-    Text(body, "txtContent", Layout::stretch(60, 60, 60, 200), "", UICanvas::kMessageFontSize, kDeep, true);
-    PillButton(body, "btnYes", Layout::at({0.5f, 1}, {320, 140}, {0, -50}), "", "OK", true,
-               OnCanvas(&UICanvas::OnMessageYesClick));
-    return panel;
+// Steps the font down from `size` until the wrapped text fits the label's rectangle, to no less than
+// three fifths of it: a long message, or a long language, stays in its box.
+void FitText(eng::Label& label, float size) {
+    auto* place = label.node()->get<eng::RectTransform>();
+    if (!place) return;
+    const eng::Rect box = place->rect();
+    label.fontSize = size;
+    while (label.fontSize - 2 >= size * 0.6f && label.preferredSize(box.w).y > box.h) label.fontSize -= 2;
 }
 
-}  // namespace MessageInfor
+}  // namespace
+
+void MessageInfor::Showmessage(const std::string& message, std::function<void()> _OnYes) {
+    OnYes = std::move(_OnYes);
+    leaving_ = false;
+    node()->setActive(true);
+    if (eng::Node* n = txtContent.get())
+        if (auto* label = n->get<eng::Label>()) {
+            label->text = message;
+            FitText(*label, kFontSize);
+        }
+    if (group) group->alpha = 0;
+    Fade(1, kFadeInSeconds);
+    if (eng::Node* body = tranAnim.get()) GameUtils::MoveInPopup(*body);
+}
+
+void MessageInfor::Yes_Click() {
+    if (leaving_) return;
+    leaving_ = true;
+    if (AudioManager::Instance) AudioManager::Instance->PlaySoundClick();
+    eng::Node* body = tranAnim.get();
+    const auto gone = [this] {
+        if (OnYes) std::exchange(OnYes, {})();
+        Fade(0, kFadeOutSeconds, [this] { node()->setActive(false); });
+    };
+    if (body)
+        GameUtils::MoveOutPopup(*body, gone, GameUtils::kOutSeconds);
+    else
+        gone();
+}
+
+void MessageInfor::Fade(float to, double seconds, std::function<void()> onDone) {
+    const auto& tweens = eng::Engine::current().tweens;
+    if (!group || !tweens) {
+        if (group) group->alpha = to;
+        if (onDone) onDone();
+        return;
+    }
+    eng::OpacityGroup* g = group;
+    tweens->kill(g);
+    auto fade = tweens->fade(
+        g, node()->watch(), [g] { return g->alpha; }, [g](float a) { g->alpha = a; }, to, seconds);
+    if (onDone) fade.onComplete(std::move(onDone));
+}
+
+std::string MessageInfor::ContentText() const {
+    eng::Node* n = txtContent.get();
+    auto* label = n ? n->get<eng::Label>() : nullptr;
+    return label ? label->text : std::string();
+}
+
+void MessageInfor::onEnable() {
+    back_ = UICanvas::OnBackClick.add([this, life = node()->watch()] {
+        if (!eng::expired(life)) Yes_Click();
+    });
+    UICanvas::RegisterPanelState(*node(), "MessageInfor", [this] {
+        return nlohmann::ordered_json{{"text", ContentText()}, {"leaving", leaving_}};
+    });
+}
+
+void MessageInfor::onDisable() {
+    UICanvas::OnBackClick.remove(back_);
+    UICanvas::RemovePanelState(*node());
+    // Hidden: the player's next notice may come.
+    PlayerNotices::ShowNext();
+}
+
+MessageInfor* MessageInfor::build(eng::Node& canvas) {
+    using eng::Layout;
+    using namespace PanelKit;
+    const auto [panel, body] = Panel(canvas, "MessageInfor", {820, 520});
+    auto* box = panel->add<MessageInfor>();
+    box->group = panel->add<eng::OpacityGroup>();
+    box->tranAnim = &body;
+    box->txtContent =
+        Text(body, "txtContent", Layout::stretch(60, 60, 60, 200), "", kFontSize, kDeep, true)->node();
+    PillButton(body, "btnYes", Layout::at({0.5f, 1}, {320, 140}, {0, -50}), "", "OK", true,
+               [box] { box->Yes_Click(); });
+    return box;
+}

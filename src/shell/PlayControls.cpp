@@ -6,6 +6,7 @@
 #include "platform/ui/Build.h"
 #include "shell/Look.h"
 #include "shell/PanelKit.h"
+#include "shell/UICanvas.h"
 
 namespace PlayControls {
 
@@ -49,6 +50,15 @@ eng::NodeRef Booster(eng::Node& bar, const char* name, float x, const char* glyp
     return Text(*badge->node(), "Count", Layout::stretch(0, 0, 0, 3), "+", 32, kInk, true)->node();
 }
 
+// The pause button at the HUD's left: the pause panel over the paused game.
+void PauseButton(eng::Node& hud) {
+    eng::Node& n = *Plate(hud, "btnPause", Layout::at({0, 0}, {140, 140}, {50, 55}), kCream,
+                          Color::rgba255(238, 222, 196), Color::rgba255(180, 140, 90), 40)
+                        ->node();
+    n.add<eng::Button>()->onClick.add(OnCanvas(&UICanvas::ShowGamePause));
+    Picture(n, "Icon", Layout::centred({84, 84}), "⏸️");
+}
+
 }  // namespace
 
 eng::Node* build(eng::Node& canvas, LoadData& controller) {
@@ -62,6 +72,7 @@ eng::Node* build(eng::Node& canvas, LoadData& controller) {
     controller.txtLevel =
         Text(*plate, "txtLevel", Layout::at({0.5f, 0}, {280, 80}, {0, 58}), "1", 66, kInk, true)->node();
     TimeBar(*hud, controller);
+    PauseButton(*hud);
 
     eng::Node* bar = eng::ui::element(*controls, "Boosters", Layout::bottom(214));
     controller.txtUndo = Booster(*bar, "btnUndo", -270, "↩️", "GP_Undo", "Undo");

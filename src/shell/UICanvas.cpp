@@ -4,19 +4,28 @@
 #include <string>
 
 #include "board/LoadData.h"
+#include "hub/GameEvent.h"
 #include "localisation/MultiLang.h"
 #include "platform/core/Engine.h"
+#include "platform/culture/Culture.h"
 #include "platform/input/Input.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Instance.h"
 #include "platform/scene/Node.h"
+#include "platform/storage/Prefs.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
 #include "profile/PlayerNotices.h"
 #include "services/Analytics.h"
 #include "services/AppLovinAdsManager.h"
 #include "shell/AudioManager.h"
+#include "shell/MessageInfor.h"
+#include "shell/PanelKit.h"
+#include "shell/QuitGame.h"
+#include "shell/ToastGame.h"
+#include "shell/kit/ImageManager.h"
 
 namespace {
 
@@ -28,22 +37,39 @@ void Click() {
     if (AudioManager::Instance) AudioManager::Instance->PlaySoundClick();
 }
 
-void SetText(eng::Node* panel, const char* path, const std::string& text) {
-    if (!panel) return;
-    if (eng::Node* n = panel->find(path))
-        if (auto* label = n->get<eng::Label>()) label->text = text;
+void SetLabel(eng::Node* n, const std::string& text) {
+    if (auto* label = n ? n->get<eng::Label>() : nullptr) label->text = text;
 }
 
-// Steps the font down from `size` until the wrapped text fits the label's rectangle, to no less than
-// three fifths of it: a long message, or a long language, stays in its box.
-void FitText(eng::Node* panel, const char* path, float size) {
-    eng::Node* n = panel ? panel->find(path) : nullptr;
-    auto* label = n ? n->get<eng::Label>() : nullptr;
-    auto* place = n ? n->get<eng::RectTransform>() : nullptr;
-    if (!label || !place) return;
-    const eng::Rect box = place->rect();
-    label->fontSize = size;
-    while (label->fontSize - 2 >= size * 0.6f && label->preferredSize(box.w).y > box.h) label->fontSize -= 2;
+void SetText(eng::Node* panel, const char* path, const std::string& text) {
+    if (panel) SetLabel(panel->find(path), text);
+}
+
+void Show(const eng::NodeRef& ref, bool shown) {
+    if (eng::Node* n = ref.get()) n->setActive(shown);
+}
+
+// Credits a collected reward to the profile: coins through AddCoin (which tells the coin labels), the
+// boosters to their counts, a chest entry by entry.
+void Credit(ControlPlayerUser& owner, const RewardGame& r) {
+    switch (r.rewardType) {
+        case RewardType::Coin:
+            owner.AddCoin(r.rewardAmount);
+            break;
+        case RewardType::Hint:
+            owner.AddHint(r.rewardAmount);
+            break;
+        case RewardType::Undo:
+            owner.AddUndo(r.rewardAmount);
+            break;
+        case RewardType::Shuffle:
+            owner.AddShuffle(r.rewardAmount);
+            break;
+        case RewardType::Chest:
+            for (const RewardGame& entry : r.chest.listChest)
+                if (entry.rewardType != RewardType::Chest) Credit(owner, entry);
+            break;
+    }
 }
 
 std::string MapLabel(int level) {
@@ -72,6 +98,21 @@ void UICanvas::onDestroy() {
 }
 
 void UICanvas::start() {
+    LoadUI();
+    // The hub outlives the canvas: its handlers check that the canvas still exists.
+    const auto life = node()->watch();
+    const auto on = [this, life](void (UICanvas::*fn)()) {
+        return [this, life, fn] {
+            if (!eng::expired(life)) (this->*fn)();
+        };
+    };
+    GameEvent& hub = *GameEvent::Instance();
+    hub.OnPlayerNameChange.add(on(&UICanvas::LoadUI));
+    hub.OnAvatarChange.add(on(&UICanvas::LoadAvatar));
+    hub.ReloadAllUI.add(on(&UICanvas::ReloadAllUI));
+    CheckDailyReward();
+    hub.ACHideLoading.add(on(&UICanvas::ACHideLoading));
+
     RefreshHome();
     if (AudioManager::Instance) AudioManager::Instance->PlayMenuSoundStopMusic();
     if (pendingLevel > 0 && ControlPlayerUser::Instance) {
@@ -87,8 +128,7 @@ void UICanvas::start() {
     }
     // The player's notices, those of start-up first, one message at a time.
     PlayerNotices::SetPresenter([this](const PlayerNotices::Notice& notice) {
-        eng::Node* box = messageInfor.get();
-        if (!box || box->activeInHierarchy()) return false;
+        if (!messageInfor.get() || IsShown(messageInfor)) return false;
         ShowMessage(MultiLang::GetString(notice.key, notice.englishText), {});
         return true;
     });
@@ -122,15 +162,65 @@ void UICanvas::RemovePanelState(const eng::Node& panel) {
 std::vector<std::string> UICanvas::VisiblePanels() {
     std::vector<std::string> names;
     for (const ShownPanel& p : shown_)
-        if (eng::Node* n = p.node.get(); n && n->activeInHierarchy()) names.push_back(p.name);
+        if (IsShown(p.node)) names.push_back(p.name);
     return names;
 }
 
 nlohmann::ordered_json UICanvas::PanelStates() {
     nlohmann::ordered_json states = nlohmann::ordered_json::object();
     for (const ShownPanel& p : shown_)
-        if (eng::Node* n = p.node.get(); n && n->activeInHierarchy() && p.state) states[p.name] = p.state();
+        if (IsShown(p.node) && p.state) states[p.name] = p.state();
     return states;
+}
+
+bool UICanvas::IsShown(const eng::NodeRef& panel) {
+    eng::Node* n = panel.get();
+    return n && n->activeInHierarchy();
+}
+
+void UICanvas::Later(double seconds, std::function<void()> fn) {
+    eng::after(seconds, std::move(fn), {node()->watch()});
+}
+
+void UICanvas::LoadUI() {
+    if (ControlPlayerUser::Instance)
+        SetLabel(txtName.get(), ControlPlayerUser::Instance->player.PlayerName.empty()
+                                    ? MultiLang::GetString("G_YourName", "Your name")
+                                    : ControlPlayerUser::Instance->player.PlayerName);
+    LoadAvatar();
+}
+
+void UICanvas::LoadAvatar() {
+    eng::Node* n = imgAvartar.get();
+    auto* image = n ? n->get<eng::Image>() : nullptr;
+    if (image && ImageManager::Instance && ControlPlayerUser::Instance)
+        image->texture = ImageManager::Instance->Avatar(ControlPlayerUser::Instance->player.avartarID);
+}
+
+void UICanvas::ReloadAllUI() {
+    LoadUI();
+    LoadAvatar();
+}
+
+void UICanvas::CheckDailyReward() {
+    if (!ControlPlayerUser::Instance || ControlPlayerUser::Instance->player.MaxLevelUnlockted < 2) return;
+    if (IsDailyRewardDue()) Showdaily();
+}
+
+bool UICanvas::IsDailyRewardDue() {
+    eng::Engine& engine = eng::Engine::current();
+    if (!engine.culture) return false;
+    const std::int64_t last = engine.prefs ? engine.prefs->getInt("LastReceiveReward", 0) : 0;
+    return engine.culture->dayOfYear() != last;
+}
+
+void UICanvas::Showdaily() {
+    Log().info("Showdaily: the daily reward panel comes later");
+}
+
+void UICanvas::OnDailyRewardClick() {
+    Click();
+    Showdaily();
 }
 
 void UICanvas::RefreshHome() {
@@ -154,39 +244,19 @@ void UICanvas::OnPlayClick() {
 }
 
 void UICanvas::GoToPlayScene() {
-    if (eng::Node* home = objHomepage.get()) home->setActive(false);
-    if (eng::Node* play = loadData.get()) play->setActive(true);
-    if (eng::Node* controls = gamePlayUI.get()) controls->setActive(true);
+    Show(objHomepage, false);
+    Show(loadData, true);
+    Show(gamePlayUI, true);
     if (LoadData::Instance) LoadData::Instance->InitPlaygame();
     if (IsPlayScreen()) AppLovinAdsManager::Instance()->ShowBanner();
-}
-
-void UICanvas::MoveToHomeNoSound() {
-    if (AudioManager::Instance) AudioManager::Instance->PlayMenuSoundStopMusic();
-    if (eng::Node* controls = gamePlayUI.get()) controls->setActive(false);
-    if (eng::Node* play = loadData.get()) play->setActive(false);
-    if (eng::Node* home = objHomepage.get()) home->setActive(true);
-    AppLovinAdsManager::Instance()->HideBanner();
-    RefreshHome();
 }
 
 void UICanvas::ShowGamePause() {
     if (!ControlPlayerUser::Instance || !ControlPlayerUser::Instance->player.IsFinishTutorial) return;
     AppLovinAdsManager::Instance()->ShowInterstitial({}, true);
     Click();
-    OpenPanel(gamePause.get(), "GamePause", [this] { OnPauseResumeClick(); });
+    Show(gamePause, true);
     if (LoadData::Instance) LoadData::Instance->isPauseRuntime = true;
-}
-
-void UICanvas::OnPauseResumeClick() {
-    Click();
-    ClosePanel(gamePause.get());
-    if (LoadData::Instance) LoadData::Instance->isPauseRuntime = false;
-}
-
-void UICanvas::OnPauseHomeClick() {
-    ClosePanel(gamePause.get());
-    GoToHome();
 }
 
 void UICanvas::GoToHome() {
@@ -194,8 +264,42 @@ void UICanvas::GoToHome() {
     MoveToHomeNoSound();
 }
 
+void UICanvas::MoveToHomeNoSound() {
+    if (AudioManager::Instance) AudioManager::Instance->PlayMenuSoundStopMusic();
+    Show(gamePlayUI, false);
+    Show(loadData, false);
+    Show(objHomepage, true);
+    AppLovinAdsManager::Instance()->HideBanner();
+    RefreshHome();
+}
+
+void UICanvas::OnPackClick() {
+    Click();
+    Show(objHomepage, false);
+    OpenStandIn("PackSelection", "📦", MultiLang::GetString("HM_ComingSoon", "Coming soon"),
+                [this] { Show(objHomepage, true); });
+}
+
+void UICanvas::ClosePack() {
+    Click();
+    onStandInClose_ = {};
+    ClosePanel(standIn.get());
+    Show(objHomepage, true);
+}
+
+void UICanvas::OnSettingClick() {
+    Click();
+    Show(settingUI, true);
+}
+
+void UICanvas::ShowInforPlayer() {
+    Click();
+    Show(playerInfor, true);
+}
+
 void UICanvas::SHowQuitGame() {
-    Log().info("SHowQuitGame: the quit confirmation comes later");
+    if (eng::Node* panel = quitgame.get())
+        if (auto* quit = panel->get<QuitGame>()) quit->ShowQuitGame();
 }
 
 void UICanvas::OpenPanel(eng::Node* panel, const char* name, std::function<void()> onBack, PanelState state) {
@@ -219,6 +323,34 @@ void UICanvas::ClosePanel(eng::Node* panel) {
         OnBackClick.remove(e.second);
         return true;
     });
+}
+
+void UICanvas::OpenStandIn(const char* name, const char* glyph, const std::string& text,
+                           std::function<void()> onClose) {
+    eng::Node* panel = standIn.get();
+    if (!panel) {
+        Log().info(std::string(name) + ": the panel comes later");
+        if (onClose) onClose();
+        return;
+    }
+    // One stand-in at a time: the one shown gives way, and its opener hears it closed.
+    if (IsShown(standIn) && onStandInClose_) std::exchange(onStandInClose_, {})();
+    onStandInClose_ = std::move(onClose);
+    SetText(panel, "Body/txtContent", text);
+    if (eng::Node* icon = panel->find("Body/Icon"))
+        if (auto* image = icon->get<eng::Image>()) image->texture = PanelKit::Emoji(glyph);
+    Log().info(std::string(name) + ": the panel comes later; a stand-in shows");
+    OpenPanel(
+        panel, name, [this] { OnStandInClose(); },
+        [text] {
+            return nlohmann::ordered_json{{"standIn", true}, {"text", text}};
+        });
+}
+
+void UICanvas::OnStandInClose() {
+    Click();
+    ClosePanel(standIn.get());
+    if (auto done = std::exchange(onStandInClose_, {})) done();
 }
 
 int UICanvas::CoinsFor(const PlayerUser& player, const ResultPlaying& r) {
@@ -261,25 +393,88 @@ void UICanvas::ShowGameLoose(std::function<void()>, std::function<void()>, std::
         ControlPlayerUser::Instance->SaveData();
     }
     OpenPanel(gameloose.get(), "GameLoose", [this] {
-        if (eng::Node* box = messageInfor.get(); box && box->activeInHierarchy()) return;
+        if (IsShown(messageInfor)) return;
         ClosePanel(gameloose.get());
         GoToHome();
     });
 }
 
+void UICanvas::OnLuckyWheelClick(std::function<void()> onCollect) {
+    OpenStandIn("LuckyWheel", "🎡", MultiLang::GetString("HM_ComingSoon", "Coming soon"),
+                std::move(onCollect));
+}
+
+void UICanvas::ShowNotEnoughCoin(std::function<void()> onClose) {
+    OpenStandIn("NotEnoughCoin", "🪙", MultiLang::GetString("HM_ComingSoon", "Coming soon"),
+                std::move(onClose));
+}
+
+void UICanvas::WatchVideo(std::function<void()>, std::function<void()> OnLoadAdsFailed) {
+    // The advertising gateway has no rewarded advertisement yet: none is ever ready.
+    Log().info("WatchVideo: no rewarded advertisement is ready");
+    if (OnLoadAdsFailed) OnLoadAdsFailed();
+}
+
+void UICanvas::OnReceiveVideoReward(const RewardGame& r) {
+    ShowReward(r, {}, false);
+}
+
+void UICanvas::ShowReward(const RewardGame& r, std::function<void()> oncollect, bool) {
+    const auto type = static_cast<std::size_t>(r.rewardType);
+    const auto& glyphs = ImageManager::kIconGlyphs;
+    // Collecting credits the reward, then the opener goes on.
+    OpenStandIn("ShowReward", type < glyphs.size() ? glyphs[type] : glyphs[0],
+                "+" + std::to_string(r.rewardAmount), [r, collect = std::move(oncollect)] {
+                    if (ControlPlayerUser::Instance) Credit(*ControlPlayerUser::Instance, r);
+                    if (collect) collect();
+                });
+}
+
+void UICanvas::OnNotLoadAds() {
+    Later(kVideoRewardDelay, [this] {
+        ShowMessage(MultiLang::GetString("PU_Ad_is_not_Available", "Ads is not available yet!"), {});
+    });
+}
+
 void UICanvas::ShowMessage(const std::string& mess, std::function<void()> _OnYes) {
-    onYes_ = std::move(_OnYes);
-    SetText(messageInfor.get(), "Body/txtContent", mess);
-    FitText(messageInfor.get(), "Body/txtContent", kMessageFontSize);
-    OpenPanel(
-        messageInfor.get(), "MessageInfor", [this] { OnMessageYesClick(); },
-        [mess] {
-            return nlohmann::ordered_json{{"text", mess}};
-        });
+    if (eng::Node* box = messageInfor.get())
+        if (auto* message = box->get<MessageInfor>()) message->Showmessage(mess, std::move(_OnYes));
+}
+
+void UICanvas::ShowUIBuyItem(int BuyID, std::function<void(int)> OnBuyPack, std::function<void()>, int) {
+    static constexpr const char* kGlyphs[] = {"💡", "↩️", "🔀"};
+    const char* glyph = BuyID >= 1 && BuyID <= 3 ? kGlyphs[BuyID - 1] : kGlyphs[0];
+    OpenStandIn("UIShuffle", glyph, MultiLang::GetString("HM_ComingSoon", "Coming soon"),
+                [buy = std::move(OnBuyPack)] {
+                    if (buy) buy(-1);
+                });
+}
+
+void UICanvas::ShowChangeAvatar() {
+    OpenStandIn("ChangeAvatar", "🦊", MultiLang::GetString("HM_ComingSoon", "Coming soon"), {});
 }
 
 void UICanvas::ShowLoading(bool isActive) {
-    if (eng::Node* loading = obLoading.get()) loading->setActive(isActive);
+    Show(obLoading, isActive);
+}
+
+void UICanvas::ACHideLoading() {
+    Later(0.1, [this] { ShowLoading(false); });
+}
+
+void UICanvas::ShowPopupReceive(eng::TexturePtr img, int type, int pack) {
+    Log().info("ShowPopupReceive: kind " + std::to_string(type) +
+               (type == 2 ? ", pack " + std::to_string(pack) : std::string()));
+    OpenStandIn("PopupShowReceive", "🔓", MultiLang::GetString("HM_ComingSoon", "Coming soon"), {});
+    if (eng::Node* icon = img && standIn.get() ? standIn.get()->find("Body/Icon") : nullptr)
+        if (auto* image = icon->get<eng::Image>()) image->texture = std::move(img);
+}
+
+void UICanvas::ShowToast(const std::string& message) {
+    Later(kToastDelay, [this, message] {
+        if (eng::Node* n = toast.get())
+            if (auto* t = n->get<ToastGame>()) t->ShowToast(message);
+    });
 }
 
 void UICanvas::StartLevel() {
@@ -307,13 +502,6 @@ void UICanvas::OnLooseReplayClick() {
     Click();
     ClosePanel(gameloose.get());
     if (onReplay_) onReplay_();
-}
-
-void UICanvas::OnMessageYesClick() {
-    Click();
-    ClosePanel(messageInfor.get());
-    if (onYes_) onYes_();
-    PlayerNotices::ShowNext();
 }
 
 void UICanvas::ShowTutorial() {

@@ -6,28 +6,37 @@
 #include "board/PlayScreen.h"
 #include "platform/core/Callbacks.h"
 #include "platform/core/Math.h"
+#include "platform/render/Texture.h"
 #include "platform/storage/Json.h"
 #include "platform/ui/Controls.h"
 #include "profile/PlayerUser.h"
+#include "progression/RewardGame.h"
 
 // The main canvas: the home page and the play screen are its two states; it opens the panels on behalf of
-// the game. Until the level-end, tutorial and message panels of their own exist, it shows plain stand-ins
-// under their names: a result banner "GameWin", a banner "GameLoose", a message box "MessageInfor", a pause
-// panel "GamePause" with Resume and Home.
-// Once it has started it shows the player's notices (profile/PlayerNotices) in the message box, one at a
-// time: those posted during start-up first, later ones as they come. It is the board's PlayScreen while it
-// lives.
+// the game and runs the back key. Until the level-end panels of their own exist it shows plain stand-ins
+// under their names: a result banner "GameWin" and a banner "GameLoose". The panels of later work (packs,
+// reward popup, lucky wheel, avatar chooser, booster offer, coin shortage, unlock notice) open one shared
+// stand-in "standIn" under the panel's name, whose OK closes it and keeps the opener's promise (its close or
+// collect callback runs then); the daily reward is a log line until it comes. Once it has started it shows
+// the player's notices (profile/PlayerNotices) in the message box, one at a time: those posted during
+// start-up first, later ones as they come. It is the board's PlayScreen while it lives.
 class UICanvas : public eng::Behaviour, public PlayScreen {
 public:
     inline static UICanvas* Instance = nullptr;
 
-    eng::NodeRef objHomepage;  // the home page
-    eng::NodeRef loadData;     // the play object: board and game controller
-    eng::NodeRef gamePlayUI;   // the play screen's controls
-    eng::NodeRef gameWin, gameloose, messageInfor;
-    eng::NodeRef gamePause;  // the pause panel
-    eng::NodeRef quitgame;   // the quit confirmation
-    eng::NodeRef obLoading;  // the loading overlay
+    eng::NodeRef imgAvartar, txtName;  // the home page's avatar image and name label
+    eng::NodeRef objHomepage;          // the home page
+    eng::NodeRef pnPack, pnMap;        // the pack list and the level map
+    eng::NodeRef loadData;             // the play object: board and game controller
+    eng::NodeRef gamePlayUI;           // the play screen's controls
+    eng::NodeRef gameloose, gameWin;
+    eng::NodeRef settingUI, gamePause;
+    eng::NodeRef messageInfor;  // the message box (MessageInfor)
+    eng::NodeRef playerInfor;   // the player panel
+    eng::NodeRef obLoading;     // the loading overlay
+    eng::NodeRef quitgame;      // the quit confirmation (QuitGame)
+    eng::NodeRef toast;         // the toast (ToastGame)
+    eng::NodeRef standIn;       // the stand-in of the panels still to come
     eng::NodeRef txtHomeLevel;
 
     // Level a tester asked for on the command line (--level); opened once the home page starts.
@@ -51,33 +60,64 @@ public:
     // The shown panels' names in the order they were shown, and the states of those that have one, by name.
     static std::vector<std::string> VisiblePanels();
     static nlohmann::ordered_json PanelStates();
+    // Whether a panel node is shown now.
+    static bool IsShown(const eng::NodeRef& panel);
+
+    // The home page's name ("Your name" while empty) and avatar.
+    void LoadUI();
+    void LoadAvatar();
+    void ReloadAllUI();
+    // The daily reward opens by itself once level 1 is won and a reward is due.
+    void CheckDailyReward();
+    // Whether the daily reward can be claimed today: the day of the year of the last claim
+    // ("LastReceiveReward", 0 before the first) is another day than today's. A claim on the last day of a
+    // year is due again on the first of the next, whose day of the year is the smaller one.
+    static bool IsDailyRewardDue();
+    void Showdaily();
+    void OnDailyRewardClick();
 
     // Home and play.
     void OnPlayClick();
     void GoToPlayScene();
+    // Once the tutorial is over: an interstitial, the click, the pause panel over the paused game.
+    void ShowGamePause();
     void GoToHome();
     void MoveToHomeNoSound() override;
     bool IsPlayScreen() const;
-    // Once the tutorial is over: an interstitial, the click, the pause panel over the paused game.
-    void ShowGamePause();
+    void OnPackClick();
+    void ClosePack();
+    void OnSettingClick();
+    void ShowInforPlayer();
     void SHowQuitGame();
 
     // Panels.
     void ShowGameWin(const ResultPlaying& r) override;
     void ShowGameLoose(std::function<void()> onReviveClick, std::function<void()> onReviveMoney,
                        std::function<void()> onReplay, int numberWatchAds) override;
-    // The text's font steps down from kMessageFontSize as far as it must to fit the box.
+    void OnLuckyWheelClick(std::function<void()> onCollect);
+    void ShowNotEnoughCoin(std::function<void()> onClose);
+    // A rewarded advertisement for 100 coins: 0.1 s after it pays out the reward popup shows them, then
+    // OnCollectReward runs; OnLoadAdsFailed runs at once when none is ready.
+    void WatchVideo(std::function<void()> OnCollectReward, std::function<void()> OnLoadAdsFailed);
+    void OnReceiveVideoReward(const RewardGame& r);
+    void ShowReward(const RewardGame& r, std::function<void()> oncollect, bool isShowMulti);
+    void OnNotLoadAds();
     void ShowMessage(const std::string& mess, std::function<void()> _OnYes) override;
-    static constexpr float kMessageFontSize = 56;
+    // OnBuyPack runs once when the offer closes: 0 for the advertisement, -1 closed without a choice.
+    void ShowUIBuyItem(int BuyID, std::function<void(int)> OnBuyPack, std::function<void()> onClose,
+                       int numberWatchAds);
+    void ShowChangeAvatar();
     void ShowLoading(bool isActive) override;
+    void ACHideLoading();
+    // The unlock notice: 0 a tile set, 1 a background (with its picture), 2 a pack (with its index).
+    void ShowPopupReceive(eng::TexturePtr img, int type, int pack = 0);
+    void ShowToast(const std::string& message);
 
     // The stand-in panels' buttons.
     void OnWinNextClick();
     void OnWinReplayClick();
     void OnLooseReplayClick();
-    void OnMessageYesClick();
-    void OnPauseResumeClick();
-    void OnPauseHomeClick();
+    void OnStandInClose();
 
     // The tutorial layer, until it exists: the finish without action is kept, the rest is logged.
     void ShowTutorial() override;
@@ -89,6 +129,10 @@ public:
     static constexpr int kStarCoins[3] = {5, 10, 30};
     static constexpr int kRepeatCoins = 5;
     static int CoinsFor(const PlayerUser& player, const ResultPlaying& r);
+    // The coins of a rewarded advertisement, and the wait before they show.
+    static constexpr int kVideoCoins = 100;
+    static constexpr double kVideoRewardDelay = 0.1;
+    static constexpr double kToastDelay = 0.5;
 
 protected:
     void awake() override;
@@ -100,8 +144,13 @@ private:
     // A stand-in panel shown with its back handler in the chain, and hidden with it removed.
     void OpenPanel(eng::Node* panel, const char* name, std::function<void()> onBack, PanelState state = {});
     void ClosePanel(eng::Node* panel);
+    // The shared stand-in under a panel's name, with a picture and a text; onClose runs when it closes.
+    void OpenStandIn(const char* name, const char* glyph, const std::string& text,
+                     std::function<void()> onClose);
     void RefreshHome();
     void StartLevel();
+    // Runs fn after the delay, unless the canvas is gone by then.
+    void Later(double seconds, std::function<void()> fn);
 
     struct ShownPanel {
         eng::NodeRef node;
@@ -109,7 +158,7 @@ private:
         PanelState state;
     };
     inline static std::vector<ShownPanel> shown_;
-    std::function<void()> onReplay_, onYes_;
     std::vector<std::pair<eng::NodeRef, eng::ActionEvent::Handle>> backHandlers_;
+    std::function<void()> onReplay_, onStandInClose_;
     int wonLevel_ = 0;
 };

@@ -123,7 +123,7 @@ TEST(MapLoading, WhenLevelOneCannotBePlayedEitherThePlayerIsToldAndStaysHome) {
         EXPECT_EQ(h->node("UICanvas/MessageInfor/Body/txtContent").get<eng::Label>()->text,
                   "Could not load the level");
         EXPECT_TRUE(h->logged("level 1 could not be loaded; back to the home page"));
-        h->run("click UICanvas/MessageInfor/Body/btnYes");
+        h->run("click UICanvas/MessageInfor/Body/btnYes\nwait 0.6");
         EXPECT_TRUE(h->dump()["panels"].empty());
         h->run("click UICanvas/Home/btnPlay");  // still nothing to play, still no crash
         EXPECT_EQ(h->dump()["screen"], "home");

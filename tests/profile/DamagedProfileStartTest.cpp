@@ -29,7 +29,7 @@ TEST_P(DamagedProfileStart, ReachesTheHomePageWithTheMessageAndKeepsTheText) {
     EXPECT_EQ(h.node("UICanvas/MessageInfor/Body/txtContent").get<eng::Label>()->text, c.message);
     EXPECT_EQ(h.engine().prefs->getString("DataPlayerBackup"), c.stored);
     h.click("UICanvas/MessageInfor/Body/btnYes");
-    h.wait(0.5);
+    h.wait(0.6);
     EXPECT_TRUE(h.dump()["panels"].empty()) << "one message, shown once";
 }
 

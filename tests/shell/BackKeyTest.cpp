@@ -27,6 +27,7 @@ TEST(BackKeyAlone, WithNothingShownItPausesThePlayScreenOrAsksToQuitOnceTheTutor
         {false, false, Json::array()},
         {false, true, Json::array()},
         {true, true, Json::array({"GamePause"})},
+        {true, false, Json::array({"QuitGame"})},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << "tutorial over " << c.tutorialOver << ", play " << c.onPlayScreen);

@@ -10,6 +10,7 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
+#include "shell/MessageInfor.h"
 #include "shell/UICanvas.h"
 #include "support/FaultyVfs.h"
 #include "support/Harness.h"
@@ -73,6 +74,7 @@ TEST_F(StoreNotice, AStartOnAGarbageStoreReachesHomeTellsThePlayerAndKeepsTheFil
         EXPECT_TRUE(d["prefs"].contains("DataPlayer")) << "the new store holds the new profile";
 
         h->click("UICanvas/MessageInfor/Body/btnYes");
+        h->wait(0.6);
         EXPECT_EQ(h->dump()["panels"], Json::array());
         h->restart();
         h->wait(5.1);
@@ -135,6 +137,7 @@ TEST_F(StoreNotice, FailingSavesTellThePlayerOnceAndALaterSaveLosesNothing) {
     EXPECT_EQ(message(*h), kSaveFailed);
     EXPECT_EQ(storedCoins(*h), before);
     h->click("UICanvas/MessageInfor/Body/btnYes");
+    h->wait(0.6);
     h->driver().foreground();
     ControlPlayerUser::Instance->AddCoin(50);
     h->driver().background();
@@ -185,9 +188,11 @@ TEST_F(StoreNotice, NoticesComeOneAfterAnother) {
     h->driver().background();
     EXPECT_EQ(message(*h), kStoreDamaged) << "the open message stays until it is closed";
     h->click("UICanvas/MessageInfor/Body/btnYes");
+    h->wait(0.6);
     EXPECT_EQ(h->dump()["panels"], Json::array({"MessageInfor"}));
     EXPECT_EQ(message(*h), kSaveFailed);
     h->click("UICanvas/MessageInfor/Body/btnYes");
+    h->wait(0.6);
     EXPECT_EQ(h->dump()["panels"], Json::array());
     EXPECT_EQ(setAside(), std::vector<std::string>{"prefs.sqlite.damaged-20240101-090000"});
 }
@@ -208,7 +213,7 @@ TEST_F(StoreNotice, TheNoticesFitTheMessageBoxInEveryLanguage) {
             EXPECT_LE(label->preferredSize(box.w).y, box.h) << key << " in " << language.Code;
         }
     UICanvas::Instance->ShowMessage("Saved.", {});
-    EXPECT_EQ(label->fontSize, UICanvas::kMessageFontSize);
+    EXPECT_EQ(label->fontSize, MessageInfor::kFontSize);
 }
 
 }  // namespace
