@@ -229,4 +229,40 @@ TEST(HouseAdFlow, TheLevelClockStandsStillUnderAnInterstitial) {
     EXPECT_NE(run->dump()["game"]["currentPlaytime"], before["game"]["currentPlaytime"]);
 }
 
+// A card owns the keys, as an advertisement on a phone does: the back key closes it once it may be closed,
+// and neither the back key nor the developer keys reach the game beneath.
+TEST(HouseAdFlow, TheCardOwnsTheKeys) {
+    // The developer keys serve under --dev, which the developer keys of the game need too.
+    Json ad = Advertising();
+    ad["devKeys"] = ad["keys"];
+    ServicesRun run(Json{{"advertising", ad}}, {"--dev"});
+    run.until(171);
+    run->click("UICanvas/Home/btnPlay");
+    ASSERT_TRUE(run.covered("Interstitial"));
+    const Json before = run->dump();
+    run->key("escape");
+    run->key("w");
+    run->frames(2);
+    EXPECT_TRUE(run.covered("Interstitial")) << "the countdown is not over";
+    const Json under = run->dump();
+    EXPECT_EQ(under["panels"], before["panels"]);
+    EXPECT_EQ(under["game"]["listCard"], before["game"]["listCard"]) << "W wins nothing under the card";
+    run->wait(6);
+    run->click("HouseAds/Interstitial/Card/btnClose");
+    // Nothing of the keys pressed under the card comes late: no win, no panel.
+    run->wait(2);
+    EXPECT_EQ(run->dump()["panels"], before["panels"]);
+    EXPECT_EQ(run->dump()["game"]["listCard"], before["game"]["listCard"]);
+
+    // A rewarded card may be closed at once: the back key closes it, and is the card's alone.
+    Calls calls;
+    run.ads().ShowRewardedAd(calls.reward(), calls.notLoad());
+    ASSERT_TRUE(run.covered("Rewarded"));
+    run->key("escape");
+    run->frames(1);
+    EXPECT_FALSE(run.covered("Rewarded"));
+    EXPECT_EQ(run->dump()["ads"]["lastShow"]["outcome"], "closed without reward");
+    EXPECT_EQ(run->dump()["panels"], before["panels"]);
+}
+
 }  // namespace

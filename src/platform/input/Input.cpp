@@ -170,6 +170,7 @@ void Input::pressKey(const std::string& name) {
         }
         return;
     }
+    if (keyCapture && keyCapture(name)) return;
     down_.insert(name);
     held_.insert(name);
     if (name == "escape") onBack.invoke();

@@ -64,6 +64,9 @@ public:
 
     // Run, in order, each time the back key goes down (after the frame's keys are set).
     Callbacks<> onBack;
+    // A surface that owns the keys while it covers the screen (a full-screen advertisement): a key it
+    // answers true for is its own, neither pressed for the game nor a back key.
+    std::function<bool(const std::string& key)> keyCapture;
 
     // Routes a tap at once (tests, scripts).
     TapResult tapCanvasPoint(Vec2 canvasPoint);

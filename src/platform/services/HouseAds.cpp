@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Build.h"
 
@@ -76,7 +77,9 @@ private:
 HouseAdService::HouseAdService(Engine& engine, const AdSettings& settings)
     : engine_(engine), settings_(settings), random_(engine.dealSeed ^ 0x5EED0ADu) {}
 
-HouseAdService::~HouseAdService() = default;
+HouseAdService::~HouseAdService() {
+    if (engine_.input) engine_.input->keyCapture = {};
+}
 
 void HouseAdService::post(double seconds, std::function<void()> fn) {
     engine_.scheduler.afterUnscaled(seconds, std::move(fn));
@@ -154,10 +157,17 @@ void HouseAdService::show(const std::string& unit, bool rewarded) {
     it->second.state = AdUnitState::Showing;
     shownUnit_ = unit;
     shownRewarded_ = rewarded;
-    watched_ = false;
     savedTimeScale_ = engine_.clock.timeScale();
     engine_.clock.setTimeScale(0);
     buildCard(rewarded);
+    closable_ = rewarded;
+    // The card owns the keys, as an advertisement on a phone does: the back key closes it once it may be
+    // closed, and no key reaches the game beneath.
+    if (engine_.input)
+        engine_.input->keyCapture = [this](const std::string& key) {
+            if (key == "escape" && closable_) post(0, [this] { closeShown(); });
+            return true;
+        };
     post(0, [this, unit] {
         onDisplayed.invoke(unit);
         onRevenuePaid.invoke(unit, 0.0);
@@ -168,13 +178,13 @@ void HouseAdService::countdownOver() {
     Node* card = card_.get();
     if (!card) return;
     if (shownRewarded_) {
-        watched_ = true;
         if (Node* n = card->find("Card/txtCountdown")) n->get<Label>()->text = "Reward earned!";
         const std::string unit = shownUnit_;
         post(0, [this, unit] { onRewardReceived.invoke(unit); });
     } else {
         if (Node* n = card->find("Card/txtCountdown")) n->get<Label>()->text = "";
         if (Node* n = card->find("Card/btnClose")) n->setActive(true);
+        closable_ = true;
     }
 }
 
@@ -183,6 +193,7 @@ void HouseAdService::closeShown() {
     if (!card) return;
     card->destroy();
     card_ = {};
+    if (engine_.input) engine_.input->keyCapture = {};
     engine_.clock.setTimeScale(savedTimeScale_);
     const std::string unit = shownUnit_;
     shownUnit_.clear();

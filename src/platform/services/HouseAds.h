@@ -20,7 +20,8 @@ class Engine;
 // While a card covers the game, game time stands still (time scale 0, as a phone pauses an application under
 // a full-screen advertisement); the card counts down on unscaled time. An interstitial can be closed once its
 // countdown is over. A rewarded one can be closed at any time, but pays (onRewardReceived) only when watched
-// to the end; closed early it is a close without reward.
+// to the end; closed early it is a close without reward. While a card is up it owns the keys: the back key
+// closes it once the close button is there, and no key reaches the game.
 class HouseAdService : public AdService {
 public:
     HouseAdService(Engine& engine, const AdSettings& settings);
@@ -81,7 +82,7 @@ private:
     NodeRef canvas_;
     // The advertisement on screen.
     std::string shownUnit_;
-    bool shownRewarded_ = false, watched_ = false;
+    bool shownRewarded_ = false, closable_ = false;
     double savedTimeScale_ = 1;
     NodeRef card_;
 };
