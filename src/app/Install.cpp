@@ -9,6 +9,7 @@
 #include "board/LoadData.h"
 #include "board/rules/Levels.h"
 #include "profile/ControlPlayerUser.h"
+#include "services/LocalServices.h"
 #include "shell/FirstScene.h"
 #include "shell/HomeScene.h"
 #include "shell/QuitGame.h"
@@ -42,6 +43,7 @@ void installFirstScene(Registry& registry) {
     registry.onPause(save);
     registry.onResume(save);
     registry.onQuit(save);
+    registry.onStart([](Driver& driver) { LocalServices::folder = driver.options().dataDir; });
 }
 
 void installHomeScene(Registry& registry) {

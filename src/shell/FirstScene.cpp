@@ -13,6 +13,7 @@
 #include "shell/Look.h"
 #include "shell/ObLoading.h"
 #include "shell/PanelKit.h"
+#include "shell/ReviewGame.h"
 #include "shell/kit/ImageManager.h"
 
 namespace FirstScene {
@@ -107,6 +108,7 @@ void build(eng::Node& scene) {
     scene.createChild("AudioManager")->add<AudioManager>();
     scene.createChild("ResourceHelper")->add<ResourceHelper>();
     scene.createChild("ControlPlayerUser")->add<ControlPlayerUser>();
+    scene.createChild("ReviewGame")->add<ReviewGame>();
     StartOnlineServices(scene);
     scene.createChild("ImageManager")->add<ImageManager>();
     eng::Node* page = loadingPage(scene);

@@ -24,6 +24,7 @@
 #include "shell/MessageInfor.h"
 #include "shell/PanelKit.h"
 #include "shell/QuitGame.h"
+#include "shell/ReviewGame.h"
 #include "shell/ToastGame.h"
 #include "shell/kit/ImageManager.h"
 
@@ -371,6 +372,7 @@ void UICanvas::ShowGameWin(const ResultPlaying& r) {
     owner->SaveData();
     wonLevel_ = r.mapID;
     Analytics::SendCompleteMapEvent(MapLabel(r.mapID));
+    if (ReviewGame::Instance) ReviewGame::Instance->ShowReview();
 
     eng::Node* panel = gameWin.get();
     SetText(panel, "Body/txtTitle", MultiLang::GetString("G_Level", "Level /s/", r.mapID));
