@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "platform/scene/Changes.h"
 #include "platform/ui/Build.h"
 #include "platform/ui/Image.h"
 #include "render/Stage.h"
@@ -17,12 +18,14 @@ namespace {
 // A camera over a card and a face sprite, and a canvas with a hidden panel, drawn once.
 struct Board {
     Stage stage{540, 960};
+    Camera* cam;
     Sprite* card;
     Sprite* face;
     Node* panel;
 
     Board() {
-        stage.camera()->background = kBlue;
+        cam = stage.camera();
+        cam->background = kBlue;
         card = stage.sprite("Card", kWhite, 0, {0, 0, 0});
         face = stage.sprite("Face", kRed, 1, {0, 0, 0}, {1, 1});
         face->texture = stage.renderer().textures().white();
@@ -60,6 +63,28 @@ const Change kChanges[] = {
     {"a sprite's texture", [](Board& b) { b.face->texture = b.stage.renderer().textures().placeholder(); },
      true},
     {"a sprite's order", [](Board& b) { b.face->sortingOrder = -1; }, true},
+    {"a sprite's size",
+     [](Board& b) {
+         b.face->size = {1.5f, 1.5f};
+     },
+     true},
+    {"a sprite's layer, out of the camera's mask",
+     [](Board& b) {
+         b.face->layer = 3;
+         b.cam->cullingMask = 1;
+     },
+     true},
+    {"a sprite disabled", [](Board& b) { b.face->setEnabled(false); }, true},
+    {"the same position, scale and turn written again",
+     [](Board& b) {
+         Node& n = *b.card->node();
+         n.setLocalPosition(n.localPosition());
+         n.setLocalScale(n.localScale());
+         n.setLocalRotation(n.localRotation());
+     },
+     false},
+    {"the camera zoomed", [](Board& b) { b.cam->orthographicSize = 4; }, true},
+    {"the camera's background", [](Board& b) { b.cam->background = kGreen; }, true},
     {"a panel shown", [](Board& b) { b.panel->setActive(true); }, true},
     {"a sprite hidden", [](Board& b) { b.face->node()->setActive(false); }, true},
     {"the camera moved",
@@ -81,6 +106,44 @@ TEST(FrameChange, AFrameIsDrawnOnlyWhenSomethingVisibleChanged) {
         c.make(board);
         EXPECT_EQ(board.render(), c.draws);
         EXPECT_FALSE(board.render());  // and once drawn, it is the picture shown
+    }
+}
+
+// The scene's setters count a change only when the value changes: a tween that holds a node where it is, or
+// a flag set to what it is, counts none, so a frame of such writes is known unchanged at once.
+TEST(FrameChange, SettersCountOnlyWritesThatChangeSomething) {
+    struct Write {
+        const char* what;
+        std::function<void(Node&)> same, differ;
+    };
+    const Write kWrites[] = {
+        {"position",
+         [](Node& n) {
+             n.setLocalPosition({1, 2, 3});
+         },
+         [](Node& n) {
+             n.setLocalPosition({1, 2, 4});
+         }},
+        {"world position", [](Node& n) { n.setWorldPosition(n.worldPosition()); },
+         [](Node& n) {
+             n.setWorldPosition({0, 0, 0});
+         }},
+        {"scale", [](Node& n) { n.setLocalScale(1); }, [](Node& n) { n.setLocalScale(2); }},
+        {"turn", [](Node& n) { n.setLocalRotation(0); }, [](Node& n) { n.setLocalRotation(5); }},
+        {"shown", [](Node& n) { n.setActive(true); }, [](Node& n) { n.setActive(false); }},
+        {"enabled", [](Node& n) { n.get<Sprite>()->setEnabled(true); },
+         [](Node& n) { n.get<Sprite>()->setEnabled(false); }},
+    };
+    for (const Write& w : kWrites) {
+        SCOPED_TRACE(w.what);
+        Board board;
+        Node& n = *board.card->node();
+        n.setLocalPosition({1, 2, 3});
+        const auto before = SceneChanges::count();
+        w.same(n);
+        EXPECT_EQ(SceneChanges::count(), before);
+        w.differ(n);
+        EXPECT_GT(SceneChanges::count(), before);
     }
 }
 

@@ -101,21 +101,43 @@ bool samePoint(const SDL_Vertex& a, const SDL_Vertex& b) {
            a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
 }
 
+// A frame's calls: the world's first (made from the world's calls of that generation, see WorldMemory),
+// then the canvases'.
 struct FrameList {
     Vec2 screen;
     std::vector<Command> commands;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    std::uint64_t world = 0;
+    std::size_t worldCommands = 0;
 
     void clear(Vec2 size) {
         screen = size;
         commands.clear();
         vertices.clear();
         indices.clear();
+        world = 0;
+        worldCommands = 0;
+    }
+    // The world's calls of a frame of the same generation and screen: the same commands.
+    void copyWorld(const FrameList& o) {
+        commands.assign(o.commands.begin(),
+                        o.commands.begin() + static_cast<std::ptrdiff_t>(o.worldCommands));
+        std::size_t v = 0, i = 0;
+        for (const Command& c : commands)
+            if (c.kind == Command::Kind::Geometry) {
+                v = static_cast<std::size_t>(c.first + c.count);
+                i = static_cast<std::size_t>(c.firstIndex + c.indexCount);
+            }
+        vertices.assign(o.vertices.begin(), o.vertices.begin() + static_cast<std::ptrdiff_t>(v));
+        indices.assign(o.indices.begin(), o.indices.begin() + static_cast<std::ptrdiff_t>(i));
     }
     bool sameAs(const FrameList& o) const {
         if (!(screen == o.screen) || commands.size() != o.commands.size()) return false;
-        for (std::size_t i = 0; i < commands.size(); ++i) {
+        // Two frames of one world generation share their world's commands.
+        const std::size_t from =
+            world != 0 && world == o.world && worldCommands == o.worldCommands ? worldCommands : 0;
+        for (std::size_t i = from; i < commands.size(); ++i) {
             const Command &a = commands[i], &b = o.commands[i];
             if (!a.sameAs(b)) return false;
             if (a.kind == Command::Kind::Geometry &&
@@ -139,6 +161,7 @@ public:
     SdlRenderer(Vec2 screen, Log* log) : Renderer(screen, log) {}
     ~SdlRenderer() override {
         dropUploads();
+        if (layer_) SDL_FreeSurface(layer_);
         if (sdl_) SDL_DestroyRenderer(sdl_);
         if (target_) SDL_FreeSurface(target_);
         if (window_) {
@@ -362,28 +385,79 @@ private:
     void record(SceneManager& scenes) {
         if (window_) readOutputSize();
         next_.clear(screen_);
-        const Stats drawn = drawScenes(scenes, *this);
-        stats_.sprites = drawn.sprites;
-        stats_.elements = drawn.elements;
+        world_.update(scenes, screen_);
+        if (world_.generation() == shown_.world && screen_ == shown_.screen)
+            next_.copyWorld(shown_);
+        else
+            world_.replay(*this);
+        next_.world = world_.generation();
+        next_.worldCommands = next_.commands.size();
+        stats_.sprites = world_.spritesDrawn();
+        stats_.elements = drawCanvases(world_, *this);
+    }
+
+    // The surface a software renderer draws into (the window's, or the offscreen one); null on a GPU.
+    SDL_Surface* softwareTarget() {
+        if (target_) return target_;
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(sdl_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return nullptr;
+        return SDL_GetWindowSurface(window_);
     }
 
     // Draws the recorded frame. An opaque fill of the whole frame first (a camera's background) is the clear
-    // colour rather than a blended rectangle over a black clear.
+    // colour rather than a blended rectangle over a black clear. On a software renderer, a world that stays
+    // still while the canvases change (the clock's bar) is kept as a picture once it has been drawn twice
+    // the same, and copied instead of drawn again.
     void play() {
         SDL_RenderSetClipRect(sdl_, nullptr);
+        SDL_Surface* target = softwareTarget();
+        const auto& cmds = next_.commands;
         std::size_t i = 0;
+        if (target && layer_ && layerWorld_ == next_.world && layer_->w == target->w &&
+            layer_->h == target->h && layer_->format->format == target->format->format) {
+            SDL_BlitSurface(layer_, nullptr, target, nullptr);
+            i = next_.worldCommands;
+        } else {
+            clearAndPlay(0, next_.worldCommands);
+            if (target && next_.world == shown_.world) keepWorld(*target);
+            i = next_.worldCommands;
+        }
+        playFrom(i, cmds.size());
+    }
+
+    // The world just drawn on the target, kept as the picture of its generation.
+    void keepWorld(SDL_Surface& target) {
+        SDL_RenderFlush(sdl_);
+        if (!layer_ || layer_->w != target.w || layer_->h != target.h ||
+            layer_->format->format != target.format->format) {
+            if (layer_) SDL_FreeSurface(layer_);
+            layer_ = SDL_CreateRGBSurfaceWithFormat(0, target.w, target.h, 32, target.format->format);
+            if (!layer_) return;
+            SDL_SetSurfaceBlendMode(layer_, SDL_BLENDMODE_NONE);
+        }
+        SDL_BlitSurface(&target, nullptr, layer_, nullptr);
+        layerWorld_ = next_.world;
+    }
+
+    void clearAndPlay(std::size_t begin, std::size_t end) {
+        std::size_t i = begin;
         const auto& cmds = next_.commands;
         const SDL_Rect whole{0, 0, static_cast<int>(screen_.x), static_cast<int>(screen_.y)};
-        if (!cmds.empty() && cmds[0].kind == Command::Kind::Fill && cmds[0].color.a == 255 &&
-            cmds[0].dst.x <= 0 && cmds[0].dst.y <= 0 && cmds[0].dst.x + cmds[0].dst.w >= whole.w &&
-            cmds[0].dst.y + cmds[0].dst.h >= whole.h) {
-            SDL_SetRenderDrawColor(sdl_, cmds[0].color.r, cmds[0].color.g, cmds[0].color.b, 255);
-            i = 1;
+        if (i < end && cmds[i].kind == Command::Kind::Fill && cmds[i].color.a == 255 && cmds[i].dst.x <= 0 &&
+            cmds[i].dst.y <= 0 && cmds[i].dst.x + cmds[i].dst.w >= whole.w &&
+            cmds[i].dst.y + cmds[i].dst.h >= whole.h) {
+            SDL_SetRenderDrawColor(sdl_, cmds[i].color.r, cmds[i].color.g, cmds[i].color.b, 255);
+            ++i;
         } else {
             SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
         }
         SDL_RenderClear(sdl_);
-        for (; i < cmds.size(); ++i) {
+        playFrom(i, end);
+    }
+
+    void playFrom(std::size_t i, std::size_t end) {
+        const auto& cmds = next_.commands;
+        for (; i < end; ++i) {
             const Command& c = cmds[i];
             switch (c.kind) {
                 case Command::Kind::Fill:
@@ -602,6 +676,9 @@ private:
     std::unordered_map<SizedKey, Upload, SizedHash> sized_;
     std::size_t sizedBytes_ = 0;
     FrameList next_, shown_;
+    WorldMemory world_;
+    SDL_Surface* layer_ = nullptr;  // the still world's picture, of world generation layerWorld_
+    std::uint64_t layerWorld_ = 0;
     std::uint64_t frame_ = 1;
 };
 

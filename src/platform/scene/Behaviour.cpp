@@ -1,6 +1,7 @@
 #include "platform/scene/Behaviour.h"
 
 #include "platform/core/Engine.h"
+#include "platform/scene/Changes.h"
 #include "platform/scene/Node.h"
 
 namespace eng {
@@ -20,9 +21,11 @@ void Behaviour::refresh() {
     const bool want = node_->activeInHierarchy() && enabled_;
     if (want && !live_) {
         live_ = true;
+        SceneChanges::note();
         onEnable();
     } else if (!want && live_) {
         live_ = false;
+        SceneChanges::note();
         stopAllRoutines();
         onDisable();
     }

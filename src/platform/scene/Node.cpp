@@ -34,6 +34,7 @@ void Node::setSiblingIndex(int index) {
     Node* p = parent_;
     NodePtr self = detachQuiet();
     p->insertChild(std::move(self), index);
+    SceneChanges::note();
 }
 
 NodePtr Node::detachQuiet() {
@@ -66,6 +67,7 @@ Node* Node::addChild(NodePtr child, int index) {
     Node* raw = child.get();
     child->detachQuiet();
     insertChild(std::move(child), index);
+    SceneChanges::note();
     raw->refreshSubtree();
     return raw;
 }
@@ -76,6 +78,7 @@ Node* Node::createChild(std::string name) {
 
 NodePtr Node::detach() {
     NodePtr self = detachQuiet();
+    SceneChanges::note();
     refreshSubtree();
     return self;
 }
@@ -136,6 +139,7 @@ float Node::worldRotation() const {
 void Node::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    SceneChanges::note();
     refreshSubtree();
 }
 
@@ -162,6 +166,7 @@ void Node::tellSubtree() {
 void Node::attach(std::unique_ptr<Behaviour> b) {
     b->node_ = this;
     behaviours_.push_back(std::move(b));
+    SceneChanges::note();
     behaviours_.back()->refresh();
 }
 
@@ -185,6 +190,7 @@ void Node::collectSubtree(std::vector<Node*>& out) {
 
 void Node::destroy() {
     if (destroyed_) return;
+    SceneChanges::note();
     const NodePtr keep = shared_from_this();
     std::vector<Node*> order;
     order.reserve(subtreeSize());

@@ -7,6 +7,7 @@
 #include "platform/core/Lifetime.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Changes.h"
 
 namespace eng {
 
@@ -48,14 +49,14 @@ public:
 
     // Transform.
     Vec3 localPosition() const { return position_; }
-    void setLocalPosition(Vec3 p) { position_ = p; }
+    void setLocalPosition(Vec3 p) { changeTo(position_, p); }
     float localRotation() const { return rotation_; }
-    void setLocalRotation(float degrees) { rotation_ = degrees; }
+    void setLocalRotation(float degrees) { changeTo(rotation_, degrees); }
     Vec3 localScale() const { return scale_; }
-    void setLocalScale(Vec3 s) { scale_ = s; }
-    void setLocalScale(float s) { scale_ = {s, s, s}; }
+    void setLocalScale(Vec3 s) { changeTo(scale_, s); }
+    void setLocalScale(float s) { changeTo(scale_, {s, s, s}); }
     Vec3 worldPosition() const { return parent_ ? parent_->transformPoint(position_) : position_; }
-    void setWorldPosition(Vec3 p) { position_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
+    void setWorldPosition(Vec3 p) { changeTo(position_, parent_ ? parent_->inverseTransformPoint(p) : p); }
     Vec3 worldScale() const;
     float worldRotation() const;
     Vec3 transformPoint(Vec3 local) const;         // a point of this node's space in world space
@@ -101,6 +102,13 @@ public:
 private:
     friend class SceneManager;
     void attach(std::unique_ptr<Behaviour> b);
+    // Writes a part of the transform, counting a change (SceneChanges) only when the value differs.
+    template <class T>
+    static void changeTo(T& part, const T& value) {
+        if (part == value) return;
+        part = value;
+        SceneChanges::note();
+    }
     NodePtr detachQuiet();
     void insertChild(NodePtr child, int index);
     void refreshSubtree();

@@ -28,6 +28,7 @@ Node* SceneManager::createScene(const std::string& name) {
     NodePtr root = Node::create(name);
     root->sceneRoot_ = true;
     scenes_.push_back(root);
+    SceneChanges::note();
     return root.get();
 }
 
@@ -61,6 +62,7 @@ Node* SceneManager::keptScene() {
     NodePtr root = Node::create(kKeptScene);
     root->sceneRoot_ = true;
     scenes_.insert(scenes_.begin(), root);
+    SceneChanges::note();
     return root.get();
 }
 
