@@ -411,10 +411,15 @@ void UICanvas::ShowNotEnoughCoin(std::function<void()> onClose) {
                 std::move(onClose));
 }
 
-void UICanvas::WatchVideo(std::function<void()>, std::function<void()> OnLoadAdsFailed) {
-    // The advertising gateway has no rewarded advertisement yet: none is ever ready.
-    Log().info("WatchVideo: no rewarded advertisement is ready");
-    if (OnLoadAdsFailed) OnLoadAdsFailed();
+void UICanvas::WatchVideo(std::function<void()> OnCollectReward, std::function<void()> OnLoadAdsFailed) {
+    AppLovinAdsManager::Instance()->ShowRewardedAd(
+        [this, collect = std::move(OnCollectReward)] {
+            Later(kVideoRewardDelay, [this, collect] {
+                OnReceiveVideoReward(RewardGame(RewardType::Coin, kVideoCoins));
+                if (collect) collect();
+            });
+        },
+        std::move(OnLoadAdsFailed));
 }
 
 void UICanvas::OnReceiveVideoReward(const RewardGame& r) {
