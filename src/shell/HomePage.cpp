@@ -185,7 +185,7 @@ eng::Node* HomeTab(eng::Node& root, UICanvas& ui, HomePlageScript& page, GameCan
     GameTitle(*title, -70);
 
     eng::Node* stack = eng::ui::element(*tab, "Stack", AboveBar(0.52f, {700, 360}));
-    stack->setLocalScale(0.9f);
+    stack->setLocalScale(0.85f);
     TileStack(*stack);
 
     constexpr float kSideAt = 0.32f;
@@ -256,9 +256,12 @@ eng::Node* Tab(eng::Node& bar, std::string name, float x, const char* glyph, std
     return tab;
 }
 
-// The bar runs past the screen's sides and bottom, so only its golden top edge shows.
+// The bar runs past the screen's sides and, by more than any system bar, below the safe area, so that only
+// its golden top edge shows and nothing of the page shows under it.
 void TabBar(eng::Node& root, HomePlageScript& page) {
-    const Layout band = Layout::at({0.5f, 1}, {eng::canvasSize().x + 200, kBarHeight + 50}, {0, 56});
+    constexpr float kOverhang = 300;
+    const Layout band =
+        Layout::at({0.5f, 1}, {eng::canvasSize().x + 200, kBarHeight - 6 + kOverhang}, {0, kOverhang});
     eng::Node& bar =
         *Plate(root, "btnButtonFunctions", band, kBarTop, kBarBottom, Color::rgba255(255, 201, 77), 60)
              ->node();

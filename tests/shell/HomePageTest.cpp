@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
+#include "services/ServicesHarness.h"
 #include "shell/UICanvas.h"
 #include "support/Harness.h"
 
@@ -143,6 +144,56 @@ TEST_F(HomePage, WithNoAdvertisementTheFreeCoinsButtonHidesAndReturnsWithTheMess
     EXPECT_EQ(h->dump()["panels"], Json::array({"MessageInfor"}));
     EXPECT_EQ(text("UICanvas/MessageInfor/Body/txtContent"), "Ads is not available yet!");
     EXPECT_EQ(player().coint, 100);
+}
+
+TEST(HomePageAds, AfterAPaidAdvertisementTheFreeCoinsButtonStaysHiddenAndTheCoinsAreCollected) {
+    servicestest::ServicesRun run(servicestest::Json{{"advertising", servicestest::Advertising()}});
+    run->wait(5.1);
+    auto shown = [&](const char* path) { return run->node(path).activeInHierarchy(); };
+    auto coins = [&] { return run->node(kCoin).get<eng::Label>()->text; };
+    run->click(kAds);
+    EXPECT_FALSE(shown(kAds));
+    ASSERT_TRUE(run.covered("Rewarded"));
+    run->wait(16);  // watched to its end
+    run->click("HouseAds/Rewarded/Card/btnClose");
+    run->frames(2);
+    EXPECT_EQ(run->dump()["panels"], Json::array()) << "the reward comes 0.1 s after the payout";
+    run->wait(0.1);
+    EXPECT_EQ(run->dump()["panels"], Json::array({"ShowReward"}));
+    EXPECT_EQ(coins(), "100") << "the coins are the player's once collected";
+    run->click("UICanvas/standIn/Body/btnClose");
+    EXPECT_EQ(coins(), "200");
+    run->wait(60);
+    EXPECT_FALSE(shown(kAds)) << "one paid advertisement a run";
+    EXPECT_EQ(run->dump()["panels"], Json::array());
+}
+
+TEST_F(HomePage, TheWheelHidesThePageUntilItIsLeftAndTheBalanceIsRedrawnOnTheWayBack) {
+    start();
+    h->click(std::string(kRoot) + "/homeUI/btnSpin");
+    EXPECT_EQ(h->dump()["panels"], Json::array({"LuckyWheel"}));
+    EXPECT_FALSE(shown(kRoot));
+    EXPECT_FALSE(shown("UICanvas/Home/btnPlay"));
+    EXPECT_TRUE(shown("UICanvas/Home/Background")) << "the wheel opens over the player's background";
+
+    player().coint = 180;  // what a collected wheel reward leaves
+    h->click("UICanvas/standIn/Body/btnClose");
+    EXPECT_EQ(h->dump()["panels"], Json::array());
+    EXPECT_TRUE(shown(kRoot));
+    EXPECT_TRUE(shown("UICanvas/Home/btnPlay"));
+    EXPECT_EQ(text(kCoin), "180");
+
+    // From the inventory tab the wheel is out of reach, and Play stays with its tab.
+    h->click(std::string(kTabs) + "/btnInventory");
+    EXPECT_FALSE(shown(std::string(kRoot) + "/homeUI/btnSpin"));
+    EXPECT_FALSE(shown("UICanvas/Home/btnPlay"));
+}
+
+TEST_F(HomePage, TheAvatarAndNameOpenThePlayerPanel) {
+    start({"--set-pref", R"(DataPlayer="{\"PlayerName\":\"Lan\"}")"});
+    EXPECT_EQ(text(std::string(kRoot) + "/TopBar/btnProfile/txtName"), "Lan");
+    h->click(std::string(kRoot) + "/TopBar/btnProfile");
+    EXPECT_EQ(h->dump()["panels"], Json::array({"PlayerInformation"}));
 }
 
 TEST_F(HomePage, TheDailyGiftShakesWhileARewardIsDueAndStopsWhenClaimed) {
