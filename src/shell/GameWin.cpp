@@ -13,7 +13,7 @@ using eng::Layout;
 using namespace PanelKit;
 
 eng::Node* build(eng::Node& canvas) {
-    const auto [panel, body] = Panel(canvas, "GameWin", {860, 820});
+    const auto [panel, body] = Panel(canvas, "GameWin", {920, 820});
     Headline(body, "GW_YouWin", "You win!", 96);
     Text(body, "txtTitle", Layout::at({0.5f, 0}, {800, 70}, {0, 180}), "Level 1", 52,
          Color::rgba255(120, 96, 160));
@@ -26,9 +26,9 @@ eng::Node* build(eng::Node& canvas) {
     Picture(*coin, "Icon", Layout::at({0, 0.5f}, {84, 84}, {80, 0}), "🪙");
     Text(*coin, "txtCoin", Layout::stretch(170, 0, 0, 0), "+0", 64, Color::rgba255(200, 130, 20), true)
         ->hAlign = eng::HAlign::Left;
-    PillButton(body, "btnReplay", Layout::at({0.5f, 1}, {340, 140}, {-190, -50}), "G_Replay", "Replay", false,
+    PillButton(body, "btnReplay", Layout::at({0.5f, 1}, {400, 140}, {-215, -50}), "G_Replay", "Replay", false,
                OnCanvas(&UICanvas::OnWinReplayClick));
-    PillButton(body, "btnNext", Layout::at({0.5f, 1}, {340, 140}, {190, -50}), "G_Next", "Next", true,
+    PillButton(body, "btnNext", Layout::at({0.5f, 1}, {400, 140}, {215, -50}), "G_Next", "Next", true,
                OnCanvas(&UICanvas::OnWinNextClick));
     return panel;
 }

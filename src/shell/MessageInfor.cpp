@@ -11,29 +11,12 @@
 #include "shell/UICanvas.h"
 #include "shell/kit/GameUtils.h"
 
-namespace {
-
-// Steps the font down from `size` until the wrapped text fits the label's rectangle, to no less than
-// three fifths of it: a long message, or a long language, stays in its box.
-void FitText(eng::Label& label, float size) {
-    auto* place = label.node()->get<eng::RectTransform>();
-    if (!place) return;
-    const eng::Rect box = place->rect();
-    label.fontSize = size;
-    while (label.fontSize - 2 >= size * 0.6f && label.preferredSize(box.w).y > box.h) label.fontSize -= 2;
-}
-
-}  // namespace
-
 void MessageInfor::Showmessage(const std::string& message, std::function<void()> _OnYes) {
     OnYes = std::move(_OnYes);
     leaving_ = false;
     node()->setActive(true);
     if (eng::Node* n = txtContent.get())
-        if (auto* label = n->get<eng::Label>()) {
-            label->text = message;
-            FitText(*label, kFontSize);
-        }
+        if (auto* label = n->get<eng::Label>()) label->text = message;
     if (group) group->alpha = 0;
     Fade(1, kFadeInSeconds);
     if (eng::Node* body = tranAnim.get()) GameUtils::MoveInPopup(*body);

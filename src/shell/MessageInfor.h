@@ -24,7 +24,8 @@ public:
     std::function<void()> OnYes;
     eng::NodeRef tranAnim;  // the body
 
-    // The text's font steps down from kFontSize as far as it must to fit the box.
+    // The text wraps in the box, its font stepping down from kFontSize as far as it must to fit (the label's
+    // own fit).
     void Showmessage(const std::string& message, std::function<void()> _OnYes);
     // OK and the back key; a press while the box is already leaving is ignored.
     void Yes_Click();

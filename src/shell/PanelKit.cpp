@@ -75,13 +75,13 @@ eng::Button* IconButton(eng::Node& parent, std::string name, const Layout& layou
                         std::string key, std::string english, std::function<void()> onClick) {
     const float h = layout.size.y;
     eng::Node& n = *Plate(parent, std::move(name), layout, kCream, Color::rgba255(238, 222, 196),
-                          Color::rgba255(180, 140, 90), h * 4 / 15)
+                          Color::rgba255(180, 140, 90), h / 5)
                         ->node();
     auto* button = n.add<eng::Button>();
     if (onClick) button->onClick.add(std::move(onClick));
-    Picture(n, "Icon", Layout::centred({h * 92 / 150, h * 92 / 150}, {0, -h / 30}), glyph);
-    Localised(n, "Caption", Layout::at({0.5f, 1}, {260, 48}, {0, 36}), std::move(key), std::move(english), 32,
-              kSoft, true);
+    Picture(n, "Icon", Layout::centred({h * 0.55f, h * 0.55f}, {0, -h * 0.12f}), glyph);
+    Localised(n, "Caption", {{0, 1}, {1, 1}, {0.5f, 1}, {-h * 0.12f, h * 0.26f}, {0, -h * 0.06f}},
+              std::move(key), std::move(english), h * 0.16f, kDeep, true);
     return button;
 }
 

@@ -58,8 +58,9 @@ eng::Label* Headline(eng::Node& body, std::string key, std::string english, floa
 eng::Button* PillButton(eng::Node& parent, std::string name, const eng::Layout& layout, std::string key,
                         std::string english, bool primary, std::function<void()> onClick);
 
-// A square cream button with an emoji "Icon" and its localised "Caption" under the button; the icon and
-// the corners keep their proportions to the button's height (a 150 button has a 92 icon).
+// A cream button with an emoji "Icon" in its upper part and its localised "Caption" along its bottom, inside
+// the plate; the icon, the caption and the corners keep their proportions to the button's height (a 200
+// button has a 110 icon over a 52 high caption).
 eng::Button* IconButton(eng::Node& parent, std::string name, const eng::Layout& layout, const char* glyph,
                         std::string key, std::string english, std::function<void()> onClick = {});
 

@@ -43,7 +43,7 @@ eng::NodeRef Booster(eng::Node& bar, const char* name, float x, const char* glyp
                      const char* english) {
     // The boosters come later; the button is there to be seen and pressed.
     eng::Node& n =
-        *IconButton(bar, name, Layout::at({0.5f, 0}, {150, 150}, {x, 0}), glyph, key, english)->node();
+        *IconButton(bar, name, Layout::at({0.5f, 0}, {220, 184}, {x, 0}), glyph, key, english)->node();
     eng::Image* badge =
         eng::ui::image(n, "Badge", Layout::at({1, 0}, {64, 64}, {14, -14}), Color::rgba255(232, 72, 96));
     badge->cornerRadius = 32;

@@ -65,7 +65,7 @@ QuitGame* QuitGame::build(eng::Node& canvas) {
     const auto [panel, body] = Panel(canvas, "QuitGame", {820, 560});
     auto* quit = panel->add<QuitGame>();
     quit->tranAnim = &body;
-    Headline(body, "QG_Title", "Quit the game?", 84);
+    Headline(body, "QG_Title", "Quit the game?", 72);  // a question, longer than a word
     Look::Localised(body, "txtContent", Layout::stretch(60, 170, 60, 220), "QG_Message",
                     "Your progress is saved. See you soon!", 48, kDeep);
     PillButton(body, "btnNo", Layout::at({0.5f, 1}, {330, 140}, {-185, -50}), "QG_No", "No", true,

@@ -210,10 +210,13 @@ TEST_F(StoreNotice, TheNoticesFitTheMessageBoxInEveryLanguage) {
             MultiLang::SetLanguage(language.Code);
             UICanvas::Instance->ShowMessage(MultiLang::GetString(key, ""), {});
             ASSERT_FALSE(label->text.empty()) << key << " in " << language.Code;
-            EXPECT_LE(label->preferredSize(box.w).y, box.h) << key << " in " << language.Code;
+            const eng::Rect lines = label->textRect();
+            EXPECT_TRUE(lines.x >= box.x && lines.x + lines.w <= box.x + box.w && lines.y >= box.y &&
+                        lines.y + lines.h <= box.y + box.h)
+                << key << " in " << language.Code;
         }
     UICanvas::Instance->ShowMessage("Saved.", {});
-    EXPECT_EQ(label->fontSize, MessageInfor::kFontSize);
+    EXPECT_EQ(label->fittedSize(), MessageInfor::kFontSize);
 }
 
 }  // namespace

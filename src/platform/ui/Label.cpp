@@ -1,10 +1,13 @@
 #include "platform/ui/Label.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/render/Painter.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/Node.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/RichText.h"
 
 namespace eng {
@@ -72,18 +75,30 @@ std::string Label::plainText() const {
     return richText ? stripRichText(text) : text;
 }
 
-Label::Lines Label::layout(int pixelSize, float boxWidth) const {
-    Lines out;
+struct Label::Measured {
+    struct Part {
+        std::string text;
+        std::size_t run;
+        float x;  // pixels from the start of its line
+    };
+    std::vector<TextRun> runs;
+    std::vector<std::vector<Part>> lines;
+    std::vector<float> widths;
+    Vec2 size;  // pixels: the widest line, and the lines' height
+};
+
+Label::Measured Label::measure(int pixelSize, float boxWidth, bool wrap, bool wholeText) const {
+    Measured out;
     TextureStore* ts = store();
     if (!ts || text.empty() || pixelSize <= 0) return out;
-    std::vector<TextRun> runs =
-        richText ? parseRichText(text, color, bold) : std::vector<TextRun>{{text, color, bold}};
-    if (visibleCharacters >= 0) keepFirst(runs, static_cast<std::size_t>(visibleCharacters));
+    out.runs = richText ? parseRichText(text, color, bold) : std::vector<TextRun>{{text, color, bold}};
+    std::vector<TextRun>& runs = out.runs;
+    if (visibleCharacters >= 0 && !wholeText) keepFirst(runs, static_cast<std::size_t>(visibleCharacters));
 
     // Greedy lines of tokens.
     std::vector<std::vector<const Token*>> lines(1);
     const std::vector<Token> tokens = tokenize(runs);
-    const bool wrap = wordWrap && boxWidth > 0;
+    wrap = wrap && boxWidth > 0;
     float x = 0;
     for (const Token& t : tokens) {
         if (t.kind == Token::Kind::Break) {
@@ -108,70 +123,182 @@ Label::Lines Label::layout(int pixelSize, float boxWidth) const {
     for (const TextRun& r : runs)
         lineHeight = std::max(lineHeight, ts->lineHeight(fontFor(r.bold), pixelSize));
     if (lineHeight == 0) lineHeight = ts->lineHeight(fontFor(bold), pixelSize);
-    const float step = lineHeight * lineSpacing;
 
-    // Each line: pieces of consecutive tokens of one run, then aligned in the box.
-    struct Pending {
-        std::string text;
-        std::size_t run;
-        float x;
-    };
-    std::vector<std::vector<Pending>> laid;
-    std::vector<float> widths;
+    // Each line: parts of consecutive tokens of one run.
     float widest = 0;
     for (const auto& line : lines) {
-        std::vector<Pending> pieces;
+        std::vector<Measured::Part> parts;
         for (const Token* t : line) {
-            if (!pieces.empty() && pieces.back().run == t->run)
-                pieces.back().text += t->text;
+            if (!parts.empty() && parts.back().run == t->run)
+                parts.back().text += t->text;
             else
-                pieces.push_back({t->text, t->run, 0});
+                parts.push_back({t->text, t->run, 0});
         }
         float lx = 0;
-        for (auto& p : pieces) {
+        for (auto& p : parts) {
             p.x = lx;
             lx += ts->measure(fontFor(runs[p.run].bold), pixelSize, p.text).x;
         }
-        widths.push_back(lx);
+        out.widths.push_back(lx);
         widest = std::max(widest, lx);
-        laid.push_back(std::move(pieces));
+        out.lines.push_back(std::move(parts));
     }
-    const float box = boxWidth > 0 ? boxWidth : widest;
-    for (std::size_t i = 0; i < laid.size(); ++i) {
-        const float slack = box - widths[i];
-        const float x0 = hAlign == HAlign::Left ? 0 : hAlign == HAlign::Center ? slack / 2 : slack;
-        for (const auto& p : laid[i])
-            if (auto tex = ts->text(fontFor(runs[p.run].bold), pixelSize, p.text))
-                out.pieces.push_back({tex, {x0 + p.x, i * step}, runs[p.run].color});
-    }
-    out.size = {widest, laid.size() * step};
+    out.size = {widest, out.lines.size() * (lineHeight * lineSpacing)};
     return out;
+}
+
+Label::Lines Label::layoutLines(int pixelSize, float boxWidth, bool wrap) const {
+    Lines out;
+    TextureStore* ts = store();
+    const Measured m = measure(pixelSize, boxWidth, wrap, false);
+    if (!ts || m.lines.empty()) return out;
+    const float step = m.size.y / m.lines.size();
+    const float box = boxWidth > 0 ? boxWidth : m.size.x;
+    for (std::size_t i = 0; i < m.lines.size(); ++i) {
+        const float slack = box - m.widths[i];
+        const float x0 = hAlign == HAlign::Left ? 0 : hAlign == HAlign::Center ? slack / 2 : slack;
+        for (const auto& p : m.lines[i])
+            if (auto tex = ts->text(fontFor(m.runs[p.run].bold), pixelSize, p.text))
+                out.pieces.push_back({tex, {x0 + p.x, i * step}, m.runs[p.run].color});
+    }
+    out.size = m.size;
+    return out;
+}
+
+Label::Lines Label::layout(int pixelSize, float boxWidth) const {
+    return layoutLines(pixelSize, boxWidth, wordWrap);
 }
 
 Vec2 Label::preferredSize(float width) const {
     const float s = canvasScale();
-    const Lines l = layout(static_cast<int>(std::lround(fontSize * s)), width * s);
-    return l.size * (1 / s);
+    const Measured m = measure(static_cast<int>(std::lround(fontSize * s)), width * s, wordWrap, false);
+    return m.size * (1 / s);
+}
+
+Label::Fitted Label::workOutFit(Vec2 rectSize, float scale) const {
+    Fitted fit{fontSize, 0, false};
+    TextureStore* ts = store();
+    if (!ts || text.empty() || scale <= 0) return fit;
+    const Node* n = node();
+    const bool onControl = n && (n->get<Control>() || (n->parent() && n->parent()->get<Control>()));
+    // The margin on a control goes with the font it is drawn at.
+    const auto margin = [&](int px) {
+        return onControl ? std::min(kControlMargin * px / scale, rectSize.x / 4) : 0;
+    };
+    const auto boxWidth = [&](int px) { return (rectSize.x - 2 * margin(px)) * scale; };
+    const float boxH = rectSize.y * scale;
+    const int full = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+    fit.wrap = wordWrap && boxH >= 2 * ts->lineHeight(fontFor(bold), full) * lineSpacing;
+    const auto sizeAt = [&](int px) { return measure(px, boxWidth(px), fit.wrap, true).size; };
+    const auto fits = [&](int px) {
+        const Vec2 size = sizeAt(px);
+        return size.x <= boxWidth(px) && size.y <= boxH;
+    };
+
+    int px = full;
+    const Vec2 atFull = sizeAt(full);
+    const int least = std::min(full, std::max(1, static_cast<int>(std::ceil(full * minFontScale))));
+    if (atFull.x > boxWidth(full) || atFull.y > boxH) {
+        if (!fit.wrap) {
+            // One line scales with its font: start from the size the width and height ask for, then step the
+            // pixel or two that hinting and the margin move it.
+            const float ratio =
+                std::min(atFull.x > 0 ? boxWidth(full) / atFull.x : 1, atFull.y > 0 ? boxH / atFull.y : 1);
+            px = std::clamp(static_cast<int>(std::floor(full * ratio)), least, full - 1);
+            while (px > least && !fits(px)) --px;
+            while (px + 1 < full && fits(px + 1)) ++px;
+        } else {
+            // Wrapped lines do not scale evenly: the largest size that fits, by halving.
+            int lo = least, hi = full - 1;
+            while (lo < hi) {
+                const int mid = (lo + hi + 1) / 2;
+                if (fits(mid))
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            px = lo;
+        }
+        fit.size = px / scale;
+    }
+    fit.margin = margin(px);
+    return fit;
+}
+
+const Label::Fitted& Label::fitFor(Vec2 rectSize, float scale) const {
+    Cache& c = cache_;
+    if (!c.fitValid || c.text != text || c.fontSize != fontSize || c.rect.x != rectSize.x ||
+        c.rect.y != rectSize.y || c.scale != scale || c.minScale != minFontScale ||
+        c.spacing != lineSpacing || c.rich != richText || c.bold != bold || c.wrapOn != wordWrap ||
+        c.font != font) {
+        c.fit = workOutFit(rectSize, scale);
+        c.text = text;
+        c.font = font;
+        c.fontSize = fontSize;
+        c.minScale = minFontScale;
+        c.spacing = lineSpacing;
+        c.scale = scale;
+        c.rect = rectSize;
+        c.rich = richText;
+        c.bold = bold;
+        c.wrapOn = wordWrap;
+        c.fitValid = true;
+        c.linesValid = false;
+    }
+    return c.fit;
+}
+
+float Label::fittedSize() const {
+    const Node* n = node();
+    if (!n) return fontSize;
+    const Rect r = placementOf(*n).rect;
+    return fitFor({r.w, r.h}, canvasScale()).size;
+}
+
+Rect Label::textRect() const {
+    const Node* n = node();
+    if (!n) return {};
+    const Rect r = placementOf(*n).rect;
+    const float s = canvasScale();
+    const Fitted& fit = fitFor({r.w, r.h}, s);
+    const float box = (r.w - 2 * fit.margin) * s;
+    const Vec2 size =
+        measure(static_cast<int>(std::lround(fit.size * s)), box, fit.wrap, false).size * (1 / s);
+    const float slack = r.w - 2 * fit.margin - size.x;
+    const float x = r.x + fit.margin +
+                    (hAlign == HAlign::Left     ? 0
+                     : hAlign == HAlign::Center ? slack / 2
+                                                : slack);
+    const float y = vAlign == VAlign::Top      ? r.y
+                    : vAlign == VAlign::Middle ? r.y + (r.h - size.y) / 2
+                                               : r.y + r.h - size.y;
+    return {x, y, size.x, size.y};
 }
 
 void Label::draw(Painter& painter, const Affine2& toPixels, Rect rect, float alpha, Color tint) {
     const float s = std::hypot(toPixels.a, toPixels.b);
     if (s <= 0) return;
-    const int px = std::max(1, static_cast<int>(std::lround(fontSize * s)));
-    const float box = rect.w * s;
+    const Fitted& fit = fitFor({rect.w, rect.h}, canvasScale());
+    const int px = std::max(1, static_cast<int>(std::lround(fit.size * s)));
+    const float box = (rect.w - 2 * fit.margin) * s;
     Cache& c = cache_;
-    if (!c.valid || c.text != text || c.pixelSize != px || c.box != box || c.visible != visibleCharacters ||
-        c.rich != richText || c.bold != bold || c.wrapOn != wordWrap || c.font != font ||
-        !(c.color == color) || c.spacing != lineSpacing || c.align != hAlign) {
-        c = Cache{text,   px,   box,   visibleCharacters, richText,        bold, wordWrap,
-                  hAlign, font, color, lineSpacing,       layout(px, box), true};
+    if (!c.linesValid || c.pixelSize != px || c.box != box || c.visible != visibleCharacters ||
+        !(c.color == color) || c.align != hAlign) {
+        c.lines = layoutLines(px, box, fit.wrap);
+        c.pixelSize = px;
+        c.box = box;
+        c.visible = visibleCharacters;
+        c.color = color;
+        c.align = hAlign;
+        c.linesValid = true;
     }
     const float blockH = c.lines.size.y / s;
     const float y0 = vAlign == VAlign::Top      ? rect.y
                      : vAlign == VAlign::Middle ? rect.y + (rect.h - blockH) / 2
                                                 : rect.y + rect.h - blockH;
+    const float x0 = rect.x + fit.margin;
     for (const Piece& p : c.lines.pieces) {
-        const Rect r{rect.x + p.offset.x / s, y0 + p.offset.y / s, p.texture->width() / s,
+        const Rect r{x0 + p.offset.x / s, y0 + p.offset.y / s, p.texture->width() / s,
                      p.texture->height() / s};
         painter.rect(p.texture.get(), toPixels, r, {0, 0, 1, 1}, times(p.color, tint, alpha));
     }
