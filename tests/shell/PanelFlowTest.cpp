@@ -3,7 +3,9 @@
 // openers' promises.
 #include <gtest/gtest.h>
 
+#include "hub/GameEvent.h"
 #include "platform/scene/Node.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/OpacityGroup.h"
 #include "profile/ControlPlayerUser.h"
 #include "shell/UICanvas.h"
@@ -175,6 +177,20 @@ TEST_F(PanelFlow, TheStandInsOfPanelsStillToComeKeepTheirOpenersPromises) {
                 << "a collected reward is credited";
         }
     EXPECT_EQ(bought, 2);
+}
+
+// The home page's name: "Your name" while it is empty, the player's name once the hub says it changed.
+TEST_F(PanelFlow, AnEmptyNameShowsYourNameAndANewNameShowsAtOnce) {
+    const auto name = [&] {
+        return h.node("UICanvas/Home/rootParrent/TopBar/btnProfile/txtName").get<eng::Label>()->text;
+    };
+    EXPECT_EQ(name(), "Your name");
+    ControlPlayerUser::Instance->player.PlayerName = "Lan";
+    GameEvent::Instance()->OnPlayerNameChange.raise();
+    EXPECT_EQ(name(), "Lan");
+    ControlPlayerUser::Instance->player.PlayerName.clear();
+    GameEvent::Instance()->ReloadAllUI.raise();
+    EXPECT_EQ(name(), "Your name");
 }
 
 // The daily reward opens by itself at the start only for a player who has won level 1, and only when it
