@@ -1,5 +1,6 @@
 #include "shell/GameCanvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -62,7 +63,7 @@ void GameCanvas::update(float dt) {
         float& rest = ControlPlayerUser::Instance->player.timeCountDownLuckywheel;
         const bool counting = rest > 0;
         if (counting) {
-            rest -= dt;
+            rest = std::min(rest, kWheelRestSeconds) - dt;
         } else {
             rest = 0;
         }

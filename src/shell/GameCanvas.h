@@ -18,6 +18,8 @@ public:
     ShakeEffect* efectDaily = nullptr;  // on the daily-gift button
     std::int32_t ci = 0;                // frames since the last look at the daily reward
 
+    // The wheel's rest after a spin; a longer one (a damaged or edited profile) counts down from this.
+    static constexpr float kWheelRestSeconds = 7200;
     // Every this many frames the daily reward is looked at again (a day can turn while the page is open).
     static constexpr std::int32_t kGiftCheckFrames = 10000;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "hub/GameEvent.h"
 #include "platform/scene/Node.h"
@@ -60,8 +61,15 @@ TEST_F(HomePage, TheWheelCountdownShowsWholeHoursMinutesAndSecondsAndTheMarkerOn
         const char* text;
         bool marker;
     } kCases[] = {
-        {3725.4f, "01:02:05", false}, {59.99f, "00:00:59", false}, {7200, "01:59:59", false}, {0, "", true},
+        {3725.4f, "01:02:05", false},
+        {59.99f, "00:00:59", false},
+        {7200, "01:59:59", false},
+        {0, "", true},
         {-12.5f, "", true},
+        // A rest no spin gives (a damaged profile) counts down from the wheel's two hours.
+        {1e30f, "01:59:59", false},
+        {std::numeric_limits<float>::infinity(), "01:59:59", false},
+        {std::numeric_limits<float>::quiet_NaN(), "", true},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.rest);
@@ -70,7 +78,8 @@ TEST_F(HomePage, TheWheelCountdownShowsWholeHoursMinutesAndSecondsAndTheMarkerOn
         EXPECT_EQ(text(kTime), c.text);
         EXPECT_EQ(shown(kMarker), c.marker);
         EXPECT_EQ(shown(kTime), !c.marker) << "the countdown's plate goes with its text";
-        if (c.rest <= 0) EXPECT_EQ(player().timeCountDownLuckywheel, 0) << "a rest below zero is set to zero";
+        if (c.marker)
+            EXPECT_EQ(player().timeCountDownLuckywheel, 0) << "a rest that is not above zero is set to zero";
     }
 }
 
