@@ -159,6 +159,24 @@ TEST(FrameChange, ScreenshotShowsTheCurrentSceneAfterFramesThatDrewNothing) {
     EXPECT_FALSE(board.render());  // the screenshot's picture is the one shown
 }
 
+// A world that stays still while the canvas changes is drawn from a picture kept of it; once the world
+// changes, that picture is not used again.
+TEST(FrameChange, AStillWorldUnderAChangingCanvasIsDrawnAsItStands) {
+    Board board;
+    const int cardTop = 480 - 90;  // on the card, above the panel
+    for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE(frame);
+        board.panel->setActive(frame % 2 == 0);
+        if (frame == 4) board.card->node()->setLocalPosition({2, 0, 0});
+        EXPECT_TRUE(board.render());
+        const auto shot = board.stage.shot();
+        ASSERT_TRUE(shot);
+        EXPECT_TRUE(same(Stage::pixel(shot, 270, 480), frame % 2 == 0 ? kGreen : kRed));
+        EXPECT_TRUE(same(Stage::pixel(shot, 200, cardTop), frame < 4 ? kWhite : kBlue));
+        EXPECT_TRUE(same(Stage::pixel(shot, 10, 10), kBlue));
+    }
+}
+
 // Sprites drawn at another size than their texture's, tinted and flipped, look as the scaled copies SDL
 // draws.
 TEST(FrameChange, SizedAndTintedCopiesDrawAsTheirTexture) {

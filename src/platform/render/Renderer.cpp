@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/render/Blend.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Diagnostics.h"
 #include "platform/render/Frame.h"
@@ -207,6 +208,7 @@ public:
         if (!sdl_) return fail(error, "no renderer for the window: ");
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(sdl_, &info);
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         if (log_) log_->info(std::string("window renderer: ") + info.name + " (" + why + ")");
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
         readOutputSize();
@@ -216,6 +218,7 @@ public:
     bool openSurface(int w, int h) {
         target_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (target_) sdl_ = SDL_CreateSoftwareRenderer(target_);
+        software_ = true;
         if (!sdl_) {
             warn(log_, std::string("offscreen surface cannot be made: ") + SDL_GetError());
             return false;
@@ -396,13 +399,9 @@ private:
         stats_.elements = drawCanvases(world_, *this);
     }
 
-    // The surface a software renderer draws into (the window's, or the offscreen one); null on a GPU.
-    SDL_Surface* softwareTarget() {
-        if (target_) return target_;
-        SDL_RendererInfo info{};
-        if (SDL_GetRendererInfo(sdl_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return nullptr;
-        return SDL_GetWindowSurface(window_);
-    }
+    // The surface a software renderer draws into: the offscreen one, or the window's.
+    SDL_Surface* softwareTarget() { return target_ ? target_ : SDL_GetWindowSurface(window_); }
+    SDL_Rect wholeScreen() const { return {0, 0, static_cast<int>(screen_.x), static_cast<int>(screen_.y)}; }
 
     // Draws the recorded frame. An opaque fill of the whole frame first (a camera's background) is the clear
     // colour rather than a blended rectangle over a black clear. On a software renderer, a world that stays
@@ -410,11 +409,14 @@ private:
     // the same, and copied instead of drawn again.
     void play() {
         SDL_RenderSetClipRect(sdl_, nullptr);
-        SDL_Surface* target = softwareTarget();
+        SDL_Surface* target = software_ ? softwareTarget() : nullptr;
+        drawTarget_ = target && blendCopyDrawsOn(*target) ? target : nullptr;
+        clip_ = wholeScreen();
         const auto& cmds = next_.commands;
         std::size_t i = 0;
         if (target && layer_ && layerWorld_ == next_.world && layer_->w == target->w &&
             layer_->h == target->h && layer_->format->format == target->format->format) {
+            SDL_SetClipRect(target, nullptr);
             SDL_BlitSurface(layer_, nullptr, target, nullptr);
             i = next_.worldCommands;
         } else {
@@ -470,7 +472,7 @@ private:
                     copy(c);
                     break;
                 case Command::Kind::Geometry: {
-                    SDL_Texture* t = c.texture ? upload(*c.texture).sdl : nullptr;
+                    SDL_Texture* t = c.texture ? textureOf(upload(*c.texture)) : nullptr;
                     if (t) {
                         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
                         SDL_SetTextureColorMod(t, 255, 255, 255);
@@ -482,9 +484,11 @@ private:
                 }
                 case Command::Kind::Clip:
                     SDL_RenderSetClipRect(sdl_, &c.dst);
+                    clip_ = c.dst;
                     break;
                 case Command::Kind::NoClip:
                     SDL_RenderSetClipRect(sdl_, nullptr);
+                    clip_ = wholeScreen();
                     break;
             }
         }
@@ -494,54 +498,73 @@ private:
     void copy(const Command& c) {
         const bool tinted = c.color.r != 255 || c.color.g != 255 || c.color.b != 255 || c.color.a != 255;
         const bool resized = c.src.w != c.dst.w || c.src.h != c.dst.h;
-        SDL_Texture* t = nullptr;
+        Upload* u = nullptr;
         bool opaque = false;
-        const SDL_Rect* src = &c.src;
+        SDL_Rect src = c.src;
         if (resized || tinted || c.flip != SDL_FLIP_NONE) {
             const SizedKey key{c.textureId, c.src.x, c.src.y,
                                c.src.w,     c.src.h, c.dst.w,
                                c.dst.h,     c.flip,  std::bit_cast<Uint32>(c.color)};
             auto [it, fresh] = sized_.try_emplace(key);
-            Upload& u = it->second;
+            Upload& sized = it->second;
             if (fresh) {
-                u = makeSized(*c.texture, c);
+                sized = makeSized(*c.texture, c);
                 sizedBytes_ += 4 * static_cast<std::size_t>(c.dst.w) * c.dst.h;
             }
-            u.lastUse = frame_;
-            if (u.sdl) {
-                t = u.sdl;
-                opaque = u.opaque;
-                src = nullptr;
+            sized.lastUse = frame_;
+            if (sized.made()) {
+                u = &sized;
+                opaque = sized.opaque;
+                src = {0, 0, c.dst.w, c.dst.h};
             }
         }
         SDL_Color tint{255, 255, 255, 255};
         int flip = SDL_FLIP_NONE;
-        if (!t) {
-            const Upload& u = upload(*c.texture);
-            t = u.sdl;
-            opaque = u.opaque && c.color.a == 255;
+        if (!u) {
+            u = &upload(*c.texture);
+            opaque = u->opaque && c.color.a == 255;
             tint = c.color;
             flip = c.flip;
         }
+        const bool plain = flip == SDL_FLIP_NONE && tint.r == 255 && tint.g == 255 && tint.b == 255 &&
+                           tint.a == 255 && src.w == c.dst.w && src.h == c.dst.h;
+        if (plain && u->pixels && drawTarget_) {
+            SDL_RenderFlush(sdl_);  // what SDL has queued goes first
+            blendCopy(*u->pixels, src, *drawTarget_, c.dst, clip_, opaque);
+            return;
+        }
+        SDL_Texture* t = textureOf(*u);
         if (!t) return;
         SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(t, tint.a);
         if (flip == SDL_FLIP_NONE)
-            SDL_RenderCopy(sdl_, t, src, &c.dst);
+            SDL_RenderCopy(sdl_, t, &src, &c.dst);
         else
-            SDL_RenderCopyEx(sdl_, t, src, &c.dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            SDL_RenderCopyEx(sdl_, t, &src, &c.dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
 
+    // A picture as the back end draws it: on a software renderer its ARGB8888 pixels, which copies blit
+    // themselves (the SDL texture made only when SDL has to draw it: triangles, a scaled fallback); otherwise
+    // the SDL texture.
     struct Upload {
         SDL_Texture* sdl = nullptr;
+        SDL_Surface* pixels = nullptr;
         std::uint64_t lastUse = 0;
         bool opaque = false;
+        bool made() const { return sdl || pixels; }
+        void release() {
+            if (sdl) SDL_DestroyTexture(sdl);
+            if (pixels) SDL_FreeSurface(pixels);
+            sdl = nullptr;
+            pixels = nullptr;
+        }
     };
 
-    // Uploads a surface as an ARGB8888 texture (the surface is freed).
+    // Takes an ARGB8888 surface as an upload: kept as it is on a software renderer, else made a texture
+    // (and the surface freed).
     Upload uploadSurface(SDL_Surface* argb) {
-        Upload u{nullptr, frame_, false};
+        Upload u{nullptr, nullptr, frame_, false};
         if (!argb) return u;
         u.opaque = true;
         for (int y = 0; y < argb->h && u.opaque; ++y) {
@@ -553,12 +576,21 @@ private:
                     break;
                 }
         }
+        if (software_) {
+            u.pixels = argb;
+            return u;
+        }
         u.sdl = SDL_CreateTextureFromSurface(sdl_, argb);
         SDL_FreeSurface(argb);
         return u;
     }
 
-    const Upload& upload(const Texture& t) {
+    SDL_Texture* textureOf(Upload& u) {
+        if (!u.sdl && u.pixels) u.sdl = SDL_CreateTextureFromSurface(sdl_, u.pixels);
+        return u.sdl;
+    }
+
+    Upload& upload(const Texture& t) {
         auto it = uploads_.find(t.id());
         if (it == uploads_.end())
             it = uploads_
@@ -608,17 +640,23 @@ private:
     void endDrawnFrame() {
         std::swap(shown_, next_);
         ++frame_;
-        const auto stale = [this](auto& kv) {
-            if (kv.second.lastUse + kKeepUploadFrames >= frame_) return false;
-            if (kv.second.sdl) SDL_DestroyTexture(kv.second.sdl);
-            return true;
-        };
-        std::erase_if(uploads_, stale);
-        std::erase_if(sized_, [&](auto& kv) {
-            if (!stale(kv)) return false;
-            sizedBytes_ -= 4 * static_cast<std::size_t>(kv.first.w) * kv.first.h;
-            return true;
-        });
+        for (auto it = uploads_.begin(); it != uploads_.end();) {
+            if (it->second.lastUse + kKeepUploadFrames >= frame_) {
+                ++it;
+                continue;
+            }
+            it->second.release();
+            it = uploads_.erase(it);
+        }
+        for (auto it = sized_.begin(); it != sized_.end();) {
+            if (it->second.lastUse + kKeepUploadFrames >= frame_) {
+                ++it;
+                continue;
+            }
+            it->second.release();
+            sizedBytes_ -= 4 * static_cast<std::size_t>(it->first.w) * it->first.h;
+            it = sized_.erase(it);
+        }
         if (sizedBytes_ > kSizedBytes) dropOldestSized();
     }
 
@@ -632,17 +670,15 @@ private:
         for (const auto& [lastUse, key] : byAge) {
             if (sizedBytes_ <= kSizedBytes / 4 * 3 || lastUse == frame_ - 1) break;
             auto it = sized_.find(key);
-            if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+            it->second.release();
             sizedBytes_ -= 4 * static_cast<std::size_t>(key.w) * key.h;
             sized_.erase(it);
         }
     }
 
     void dropUploads() {
-        for (auto& [id, u] : uploads_)
-            if (u.sdl) SDL_DestroyTexture(u.sdl);
-        for (auto& [key, u] : sized_)
-            if (u.sdl) SDL_DestroyTexture(u.sdl);
+        for (auto& [id, u] : uploads_) u.release();
+        for (auto& [key, u] : sized_) u.release();
         uploads_.clear();
         sized_.clear();
         sizedBytes_ = 0;
@@ -677,7 +713,10 @@ private:
     std::size_t sizedBytes_ = 0;
     FrameList next_, shown_;
     WorldMemory world_;
-    SDL_Surface* layer_ = nullptr;  // the still world's picture, of world generation layerWorld_
+    bool software_ = false;              // SDL's software renderer: copies are blitted here (blendCopy)
+    SDL_Surface* drawTarget_ = nullptr;  // while a frame is played on a software renderer: its surface
+    SDL_Rect clip_{};                    // the clip of the drawing calls played so far
+    SDL_Surface* layer_ = nullptr;       // the still world's picture, of world generation layerWorld_
     std::uint64_t layerWorld_ = 0;
     std::uint64_t frame_ = 1;
 };

@@ -1,0 +1,74 @@
+// The software renderer blits its copies itself (blendCopy): the pixels must be the ones SDL's own blitter
+// makes, for every alpha, on every pixel of a row (the four-at-a-time part and the rest), inside the clip.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/render/Blend.h"
+
+using namespace eng;
+
+namespace {
+
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+Surface argb(int w, int h) {
+    return {SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888), &SDL_FreeSurface};
+}
+
+Uint32& at(SDL_Surface& s, int x, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s.pixels) + y * s.pitch)[x];
+}
+
+// A picture whose pixels run through every alpha, with runs of opaque and clear pixels among them, over a
+// surface of varied colours and alphas.
+void fill(SDL_Surface& picture, SDL_Surface& surface) {
+    for (int y = 0; y < picture.h; ++y)
+        for (int x = 0; x < picture.w; ++x) {
+            const int i = y * picture.w + x;
+            const Uint32 a = y % 4 == 0 ? 255 : y % 4 == 1 ? 0 : static_cast<Uint32>(i * 7) % 256;
+            at(picture, x, y) = a << 24 | static_cast<Uint32>(i * 37 % 256) << 16 |
+                                static_cast<Uint32>(i * 11 % 256) << 8 | static_cast<Uint32>(255 - i % 256);
+        }
+    for (int y = 0; y < surface.h; ++y)
+        for (int x = 0; x < surface.w; ++x) {
+            const int i = y * surface.w + x;
+            at(surface, x, y) = static_cast<Uint32>(255 - i % 3 * 40) << 24 |
+                                static_cast<Uint32>(i * 13 % 256) << 16 |
+                                static_cast<Uint32>(i * 29 % 256) << 8 | static_cast<Uint32>(i * 5 % 256);
+        }
+}
+
+}  // namespace
+
+TEST(Blend, CopiesBlendToTheSamePixelsAsSdl) {
+    struct Case {
+        const char* what;
+        SDL_Rect from, to, clip;
+        bool opaque;
+    };
+    const Case kCases[] = {
+        {"whole rows of four and a rest of three", {0, 0, 23, 16}, {3, 2, 23, 16}, {0, 0, 40, 30}, false},
+        {"a part of the picture", {5, 4, 9, 7}, {10, 10, 9, 7}, {0, 0, 40, 30}, false},
+        {"cut by the clip", {0, 0, 23, 16}, {3, 2, 23, 16}, {7, 5, 10, 6}, false},
+        {"over the surface's edges", {0, 0, 23, 16}, {-4, 20, 23, 16}, {0, 0, 40, 30}, false},
+        {"opaque: copied as it is", {0, 0, 23, 16}, {3, 2, 23, 16}, {0, 0, 40, 30}, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Surface picture = argb(23, 16), mine = argb(40, 30), sdl = argb(40, 30);
+        fill(*picture, *mine);
+        fill(*picture, *sdl);
+        blendCopy(*picture, c.from, *mine, c.to, c.clip, c.opaque);
+        SDL_SetSurfaceBlendMode(picture.get(), c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetClipRect(sdl.get(), &c.clip);
+        SDL_Rect from = c.from, to = c.to;
+        SDL_BlitSurface(picture.get(), &from, sdl.get(), &to);
+        int differing = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) differing += at(*mine, x, y) != at(*sdl, x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
