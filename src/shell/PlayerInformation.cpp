@@ -4,6 +4,7 @@
 #include <string>
 
 #include "hub/GameEvent.h"
+#include "localisation/StringMultiLang.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Build.h"
@@ -177,17 +178,19 @@ PlayerInformation* PlayerInformation::build(eng::Node& canvas) {
 
     // The name.
     eng::TextField* name =
-        eng::ui::textField(body, "txtName", Layout::at({0.5f, 0}, {640, 110}, {0, 610}), "", "");
+        eng::ui::textField(body, "txtName", Layout::at({0.5f, 0}, {640, 110}, {0, 610}), "", "Your name");
     name->onEndEdit.add([p, life = panel->watch()](const std::string& text) {
         if (!eng::expired(life)) p->OnEndEdit(text);
     });
-    if (eng::Node* label = name->textLabel.get()) {
-        auto* l = label->get<eng::Label>();
+    for (const eng::NodeRef& ref : {name->textLabel, name->placeholder}) {
+        auto* l = ref->get<eng::Label>();
         l->fontSize = 52;
         l->hAlign = eng::HAlign::Center;
-        l->color = kDeep;
         l->bold = true;
     }
+    name->textLabel->get<eng::Label>()->color = kDeep;
+    // While the name is empty the field asks for one, in the player's language.
+    name->placeholder->add<StringMultiLang>("G_YourName");
     p->txtName = name->node();
 
     // The totals, two by two.
