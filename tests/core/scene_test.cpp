@@ -222,4 +222,49 @@ TEST_F(Scene, ActiveInHierarchyFollowsEveryChangeAbove) {
     EXPECT_FALSE(mid->activeInHierarchy());
 }
 
+// The walk leaves out subtrees with no update to run, and must find every one that has: a behaviour shown
+// again, moved elsewhere, or added under nodes that have been left out until then. A behaviour with only a
+// start is started once.
+TEST_F(Scene, EveryLiveBehaviourWithAnUpdateIsUpdatedWhereverItGoes) {
+    struct Starter : eng::Behaviour {
+        int starts = 0;
+        void start() override { ++starts; }
+    };
+    auto* scene = e.scenes.createScene("S");
+    auto* quiet = scene->createChild("quiet")->createChild("deep");
+    auto* starter = quiet->add<Starter>();
+    auto* branch = scene->createChild("branch");
+    auto* mover = branch->createChild("mover");
+    mover->add<Recorder>("mover");
+    const auto updated = [&] {
+        gEvents.clear();
+        e.step(1.0 / 60);
+        std::vector<std::string> tags;
+        for (const std::string& event : gEvents)
+            if (event.ends_with(".update")) tags.push_back(event.substr(0, event.find('.')));
+        return tags;
+    };
+    EXPECT_EQ(updated(), std::vector<std::string>{"mover"});
+    EXPECT_EQ(updated(), std::vector<std::string>{"mover"});
+    EXPECT_EQ(starter->starts, 1);
+
+    branch->setActive(false);
+    EXPECT_TRUE(updated().empty());
+    branch->setActive(true);
+    EXPECT_EQ(updated(), std::vector<std::string>{"mover"});
+
+    quiet->addChild(mover->shared_from_this());  // under the subtree that had nothing to update
+    EXPECT_EQ(updated(), std::vector<std::string>{"mover"});
+    quiet->createChild("late")->add<Recorder>("late");
+    EXPECT_EQ(updated(), (std::vector<std::string>{"mover", "late"}));
+    mover->setActive(false);
+    mover->add<Recorder>("hidden");  // not live: nothing to update until shown
+    EXPECT_EQ(updated(), std::vector<std::string>{"late"});
+    mover->setActive(true);
+    EXPECT_EQ(updated(), (std::vector<std::string>{"mover", "hidden", "late"}));
+    mover->destroy();
+    EXPECT_EQ(updated(), std::vector<std::string>{"late"});
+    EXPECT_EQ(starter->starts, 1);
+}
+
 }  // namespace

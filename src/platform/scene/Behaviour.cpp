@@ -21,14 +21,22 @@ void Behaviour::refresh() {
     const bool want = node_->activeInHierarchy() && enabled_;
     if (want && !live_) {
         live_ = true;
+        if (updates_) node_->addUpdaters(1);
         SceneChanges::note();
         onEnable();
     } else if (!want && live_) {
         live_ = false;
+        if (updates_) node_->addUpdaters(-1);
         SceneChanges::note();
         stopAllRoutines();
         onDisable();
     }
+}
+
+void Behaviour::update(float) {
+    if (!updates_) return;
+    updates_ = false;
+    if (live_) node_->addUpdaters(-1);
 }
 
 void Behaviour::runUpdate(float dt) {

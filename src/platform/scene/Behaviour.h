@@ -30,7 +30,8 @@ protected:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update(float /*dt*/) {}
+    // A class that does not override it needs no update: the walk learns so at its first update.
+    virtual void update(float /*dt*/);
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -46,6 +47,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;
+    bool updates_ = true;  // until its update is known to be this class's, which does nothing
 };
 
 }  // namespace eng

@@ -42,6 +42,7 @@ NodePtr Node::detachQuiet() {
     if (parent_) {
         // From the back: a board's cards go in the order they came, and a child appears once.
         parent_->beforeChildrenChange();
+        parent_->addUpdaters(-static_cast<std::ptrdiff_t>(updaters_));
         auto& sib = parent_->children_;
         const auto it =
             std::find_if(sib.rbegin(), sib.rend(), [this](const NodePtr& c) { return c.get() == this; });
@@ -55,8 +56,15 @@ void Node::beforeChildrenChange() {
     if (walkCopy_ && walkCopy_->empty()) *walkCopy_ = children_;
 }
 
+void Node::addUpdaters(std::ptrdiff_t n) {
+    if (n == 0) return;
+    for (Node* a = this; a; a = a->parent_)
+        a->updaters_ = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(a->updaters_) + n);
+}
+
 void Node::insertChild(NodePtr child, int index) {
     beforeChildrenChange();
+    addUpdaters(static_cast<std::ptrdiff_t>(child->updaters_));
     child->parent_ = this;
     if (index < 0 || index > static_cast<int>(children_.size())) index = static_cast<int>(children_.size());
     children_.insert(children_.begin() + index, std::move(child));

@@ -101,6 +101,7 @@ public:
 
 private:
     friend class SceneManager;
+    friend class Behaviour;
     void attach(std::unique_ptr<Behaviour> b);
     // Writes a part of the transform, counting a change (SceneChanges) only when the value differs.
     template <class T>
@@ -115,6 +116,7 @@ private:
     void tellSubtree();      // the behaviours of the subtree, in tree order
     void refreshActivity();  // activeInTree_ of this node and its descendants, from the top down
     void beforeChildrenChange();
+    void addUpdaters(std::ptrdiff_t n);  // to this node and its ancestors
     void destroyTree();
     std::size_t subtreeSize() const;
     void collectSubtree(std::vector<Node*>& out);  // this node and its descendants, in tree order
@@ -132,6 +134,8 @@ private:
     // While the scene walk goes through the children: where their list is copied before it first changes,
     // so that the walk goes on over the children it started with.
     std::vector<NodePtr>* walkCopy_ = nullptr;
+    // Live behaviours of the subtree whose update may do something; the walk skips a subtree with none.
+    std::size_t updaters_ = 0;
     bool sceneRoot_ = false;  // the top node of a scene; not part of paths
     LifeToken life_;
 };

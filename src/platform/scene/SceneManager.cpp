@@ -79,7 +79,7 @@ Node* SceneManager::find(std::string_view path) const {
 }
 
 void SceneManager::updateNode(Node& n, float dt) {
-    if (!n.activeInHierarchy()) return;
+    if (!n.activeInHierarchy() || n.updaters_ == 0) return;
     for (std::size_t i = 0; i < n.behaviours_.size(); ++i) n.behaviours_[i]->runUpdate(dt);
     if (n.children_.empty()) return;
     // The children as they were when the walk reached them: a behaviour may add, remove or reorder nodes.
