@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "hub/GameEvent.h"
 #include "localisation/StringMultiLang.h"
@@ -30,6 +31,26 @@ using PanelPress::On;
 void SetText(const eng::NodeRef& ref, const std::string& text) {
     if (eng::Node* n = ref.get())
         if (auto* label = n->get<eng::Label>()) label->text = text;
+}
+
+// The text on one line: a control character is written as an escape (\n, \x1b), so a typed name
+// cannot start a log line of its own.
+std::string OneLine(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7F) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        }
+    }
+    return out;
 }
 
 std::string LabelText(const eng::NodeRef& ref) {
@@ -113,7 +134,7 @@ void PlayerInformation::UpdatePlayerName() {
 }
 
 void PlayerInformation::OnEndEdit(const std::string& text) {
-    eng::Engine::current().log.info("no co vo dau ma vao" + text);
+    eng::Engine::current().log.info("no co vo dau ma vao" + OneLine(text));
     if (!ControlPlayerUser::Instance) return;
     const std::size_t length = eng::utf8Length(text);
     if (length > 0 && length <= kMaxNameLength) {

@@ -1,6 +1,8 @@
 // The player panel: the name field's rule, the totals and how the panel closes.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "hub/GameEvent.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Controls.h"
@@ -63,6 +65,17 @@ TEST_F(Player, TheNameTypedByAScriptGoesThroughTheSameRule) {
     h->run(std::string("text ") + kName + " \"Mai Anh Thu Ha\"");
     EXPECT_EQ(h->dump()["profile"]["PlayerName"], "Mai");
     EXPECT_EQ(State()["txtName"], "Mai");
+}
+
+// The typed text goes to the log on the line of its note: a line break in it cannot forge a line.
+TEST_F(Player, ALineBreakInATypedNameStaysOnTheLogLineOfTheName) {
+    Start();
+    auto& field = *h->node(kName).get<eng::TextField>();
+    field.setText("Mai\n[error] x");
+    field.endEdit();
+    EXPECT_TRUE(h->logged("no co vo dau ma vaoMai\\n[error] x"));
+    std::ifstream log(h->dataDir() / "larkspire.log");
+    for (std::string line; std::getline(log, line);) EXPECT_NE(line.rfind("[error] x", 0), 0u) << line;
 }
 
 TEST_F(Player, TheTotalsShowTheProfileAndFollowAReload) {
