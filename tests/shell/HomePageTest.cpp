@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "hub/GameEvent.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Node.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Image.h"
@@ -100,6 +101,21 @@ TEST_F(HomePage, TheWheelRestRunsDownOnlyWhileTheHomeScreenRuns) {
     EXPECT_EQ(player().timeCountDownLuckywheel, 0);
     EXPECT_EQ(text(kTime), "");
     EXPECT_TRUE(shown(kMarker));
+}
+
+TEST_F(HomePage, ThePageStandsOnThePlayersBackgroundOrOnTheFirstOneForAnUnknownId) {
+    const struct {
+        int id;
+        const char* picture;
+    } kCases[] = {{0, "BG_0.png"}, {7, "BG_7.png"}, {99, "BG_0.png"}, {-3, "BG_0.png"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.id);
+        start({"--set-pref", "DataPlayer=\"{\\\"backGroundID\\\":" + std::to_string(c.id) + "}\""});
+        const eng::Image* background = h->node("UICanvas/Home/Background").get<eng::Image>();
+        ASSERT_TRUE(background->texture);
+        EXPECT_FALSE(background->texture->placeholder());
+        EXPECT_TRUE(background->texture->name().ends_with(c.picture)) << background->texture->name();
+    }
 }
 
 TEST_F(HomePage, TheTabBarShowsOneTabAtATimeAndLightsItsButtonAtOnce) {
