@@ -29,6 +29,8 @@ void MessageInfor::Yes_Click() {
     eng::Node* body = tranAnim.get();
     const auto gone = [this] {
         if (OnYes) std::exchange(OnYes, {})();
+        // An OnYes that showed the next message keeps the box up for it.
+        if (!leaving_) return;
         Fade(0, kFadeOutSeconds, [this] { node()->setActive(false); });
     };
     if (body)

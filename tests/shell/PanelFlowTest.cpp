@@ -88,6 +88,22 @@ TEST_F(PanelFlow, TheMessageBoxConfirmedByTheBackKeyRunsOnYesAfterTheBodyLeftBef
     EXPECT_EQ(yes, 1);
 }
 
+// A message shown by the OnYes of the one before stays up, with its own text and its own OnYes.
+TEST_F(PanelFlow, AMessageShownByTheOnYesOfTheOneBeforeStaysUp) {
+    int second = 0;
+    Canvas().ShowMessage("First", [&] { Canvas().ShowMessage("Second", [&] { ++second; }); });
+    h.wait(0.6);
+    h.click("UICanvas/MessageInfor/Body/btnYes");
+    h.wait(1.5);
+    EXPECT_EQ(Panels(), Json::array({"MessageInfor"}));
+    EXPECT_EQ(h.dump()["panelStates"]["MessageInfor"]["text"], "Second");
+    EXPECT_EQ(BodyX("MessageInfor"), 0);
+    h.click("UICanvas/MessageInfor/Body/btnYes");
+    h.wait(0.6);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(Panels(), Json::array());
+}
+
 TEST_F(PanelFlow, ASecondToastWithinFourSecondsChangesTheTextAndTheFirstOnesLeavingStaysOnTime) {
     const auto shown = [&] { return h.node("UICanvas/ToastGame").activeInHierarchy(); };
     const auto text = [&] { return h.dump()["panelStates"]["ToastGame"]["text"]; };
