@@ -150,14 +150,14 @@ void LoadData::LoadMapAsset() {
     player.reviveMoneyCount = 1;
 }
 
-bool LoadData::BuildGame(const std::string& mapText, int level, const PlayerUser& player) {
-    const std::string name = "level " + std::to_string(level);
+const MapData* LoadData::ReadMap(const std::string& mapText, const std::string& name) {
+    if (!lastMapText_.empty() && mapText == lastMapText_) return &lastMap_;
     MapData map;
     try {
         map = rules::ParseMapData(mapText);
     } catch (const rules::MapParseError& e) {
         Log().error(name + ": map rejected, it cannot be read: " + e.what());
-        return false;
+        return nullptr;
     }
     const std::vector<rules::MapFault> faults = rules::ValidateMap(
         map, static_cast<int>(asset.layerOffset.size()), {asset.grid.columns, asset.grid.rows});
@@ -168,11 +168,18 @@ bool LoadData::BuildGame(const std::string& mapText, int level, const PlayerUser
             reasons += (reasons.empty() ? "" : "; ") + f.message;
         }
         Log().error(name + ": map rejected: " + reasons);
-        return false;
+        return nullptr;
     }
+    lastMap_ = std::move(map);
+    lastMapText_ = mapText;
+    return &lastMap_;
+}
 
+bool LoadData::BuildGame(const std::string& mapText, int level, const PlayerUser& player) {
+    const MapData* map = ReadMap(mapText, "level " + std::to_string(level));
+    if (!map) return false;
     const std::vector<CardData>& cards =
-        gameModel.RandomMapData(map, {player.IsFinishTutorial, player.MaxLevelUnlockted}, dealRandom);
+        gameModel.RandomMapData(*map, {player.IsFinishTutorial, player.MaxLevelUnlockted}, dealRandom);
     numberTiles = static_cast<int>(cards.size());
     timeForThisRound = numberTiles * kSecondsPerCard;
     BuildViews();

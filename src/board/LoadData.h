@@ -142,6 +142,9 @@ protected:
 
 private:
     bool BuildGame(const std::string& mapText, int level, const PlayerUser& player);
+    // The map read from mapText and checked, or null when it is refused (logged). The last map accepted is
+    // kept with its text, so a replay or a retry of the level does not read and check it again.
+    const MapData* ReadMap(const std::string& mapText, const std::string& name);
     void BuildViews();
     void WinSequence();
     void LoseSequence();
@@ -149,4 +152,7 @@ private:
     void DeveloperKeys();
     // The profile, or null without a profile owner: every use checks it.
     PlayerUser* Player() const;
+
+    std::string lastMapText_;
+    MapData lastMap_;
 };

@@ -5,6 +5,7 @@
 #include "BoardHarness.h"
 #include "board/LoadData.h"
 #include "platform/render/Renderer.h"
+#include "profile/ControlPlayerUser.h"
 
 namespace {
 
@@ -136,6 +137,36 @@ TEST(CardViews, TheMarginsAreTakenOnceARun) {
     controller->ReplayGame();
     EXPECT_FLOAT_EQ(controller->Margin.x, 0.5f);
     EXPECT_FLOAT_EQ(controller->marginY, 0.05f);
+}
+
+// A level started again reuses what was read of its map; another level, or a map that was refused, is read
+// afresh: each game is the board of its own map.
+TEST(CardViews, EachGameIsTheBoardOfItsOwnMap) {
+    Assets assets;
+    assets.map(4, FlatMap(4, 12));
+    assets.map(5, FlatMap(5, 6, 3));
+    MapData refused = FlatMap(6, 7);  // not a multiple of three
+    assets.map(6, refused);
+    const Profile profile = Profile::At(6);
+    auto h = Start(std::vector<std::string>{"--assets", assets.path(), "--level", "4"} + profile.args());
+    LoadData* controller = h->node("GamePlay").get<LoadData>();
+    const struct {
+        int level;
+        std::size_t cards, refusals;
+        int columns;
+    } steps[] = {{4, 12, 0, 9}, {4, 12, 0, 9}, {5, 6, 0, 3}, {4, 12, 0, 9},
+                 {6, 0, 1, 0},  {6, 0, 2, 0},  {5, 6, 2, 3}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.level);
+        ControlPlayerUser::Instance->player.LevelSelected = step.level;
+        controller->ReplayGame();
+        EXPECT_EQ(CountLogged(*h, "level 6: map rejected"), step.refusals);
+        if (step.cards == 0) continue;  // the level-1 fallback
+        const Json cards = Game(*h)["listCard"];
+        ASSERT_EQ(cards.size(), step.cards);
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            EXPECT_EQ(cards[i]["position"]["x"].get<int>(), static_cast<int>(i) % step.columns * 2) << i;
+    }
 }
 
 }  // namespace
