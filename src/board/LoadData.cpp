@@ -88,7 +88,8 @@ void LoadData::ReplayGame() {
 }
 
 void LoadData::CleanMap() {
-    for (auto& [id, view] : cardViews) view->node()->destroy();
+    // Last made first: each card then leaves from the end of its parent's children.
+    for (auto it = cardViews.rbegin(); it != cardViews.rend(); ++it) it->second->node()->destroy();
     cardViews.clear();
     collectionTank = Tank{};
 }

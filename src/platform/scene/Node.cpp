@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "platform/core/Engine.h"
 
@@ -112,10 +113,16 @@ Node* Node::find(std::string_view path) const {
 
 namespace {
 constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
+
+// The cosine and sine of a rotation; most nodes are not turned, and cos(+0) and sin(+0) are exactly 1 and +0.
+std::pair<float, float> turn(float degrees) {
+    if (degrees == 0 && !std::signbit(degrees)) return {1.0f, 0.0f};
+    return {std::cos(degrees * kDeg), std::sin(degrees * kDeg)};
 }
+}  // namespace
 
 Vec3 Node::transformPoint(Vec3 p) const {
-    const float c = std::cos(rotation_ * kDeg), s = std::sin(rotation_ * kDeg);
+    const auto [c, s] = turn(rotation_);
     const float x = p.x * scale_.x, y = p.y * scale_.y;
     const Vec3 inParent{position_.x + c * x - s * y, position_.y + s * x + c * y,
                         position_.z + p.z * scale_.z};
@@ -124,7 +131,7 @@ Vec3 Node::transformPoint(Vec3 p) const {
 
 Vec3 Node::inverseTransformPoint(Vec3 w) const {
     const Vec3 p = parent_ ? parent_->inverseTransformPoint(w) : w;
-    const float c = std::cos(rotation_ * kDeg), s = std::sin(rotation_ * kDeg);
+    const auto [c, s] = turn(rotation_);
     const float dx = p.x - position_.x, dy = p.y - position_.y;
     auto safe = [](float v) { return v == 0 ? 1.0f : v; };
     return {(c * dx + s * dy) / safe(scale_.x), (-s * dx + c * dy) / safe(scale_.y),
