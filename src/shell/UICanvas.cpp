@@ -430,8 +430,11 @@ void UICanvas::ShowReward(const RewardGame& r, std::function<void()> oncollect, 
     const auto type = static_cast<std::size_t>(r.rewardType);
     const auto& glyphs = ImageManager::kIconGlyphs;
     // Collecting credits the reward, then the opener goes on.
-    OpenStandIn("ShowReward", type < glyphs.size() ? glyphs[type] : glyphs[0],
-                "+" + std::to_string(r.rewardAmount), [r, collect = std::move(oncollect)] {
+    // Put together piece by piece: GCC 12 warns of a false overlapping copy on "+" + to_string.
+    std::string amount = std::to_string(r.rewardAmount);
+    amount.insert(amount.begin(), '+');
+    OpenStandIn("ShowReward", type < glyphs.size() ? glyphs[type] : glyphs[0], amount,
+                [r, collect = std::move(oncollect)] {
                     if (ControlPlayerUser::Instance) Credit(*ControlPlayerUser::Instance, r);
                     if (collect) collect();
                 });

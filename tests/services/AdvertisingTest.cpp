@@ -106,7 +106,9 @@ TEST(AdLoads, FailuresAreTriedAgainAfterGrowingPauses) {
         double failedAt = -1;
         eng::AdUnitState last = eng::AdUnitState::Idle;
     };
-    std::vector<Watch> units = {{kInterstitial}, {kRewarded}};
+    std::vector<Watch> units(2);
+    units[0].unit = kInterstitial;
+    units[1].unit = kRewarded;
     const auto loaded = [&] {
         return std::all_of(units.begin(), units.end(), [&](const Watch& w) {
             return run.service().unitState(w.unit) == eng::AdUnitState::Loaded;

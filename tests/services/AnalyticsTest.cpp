@@ -160,7 +160,9 @@ TEST(ComeBack, TheGapSinceTheLastStartSendsTheThreeAndSevenDayEvents) {
         EXPECT_TRUE(Names(h).empty()) << "the check runs 3 s in";
         h.wait(0.2);
         EXPECT_EQ(Names(h), c.events);
-        if (c.logged) EXPECT_TRUE(h.logged(c.logged));
+        if (c.logged) {
+            EXPECT_TRUE(h.logged(c.logged));
+        }
         const eng::Prefs& prefs = *h.engine().prefs;
         EXPECT_EQ(prefs.getInt("WasSetTime"), 1);
         EXPECT_EQ(prefs.getString("LastLoginTime"), std::to_string(kNowTicks + kCheckTicks));

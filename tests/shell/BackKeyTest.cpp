@@ -39,7 +39,9 @@ TEST(BackKeyAlone, WithNothingShownItPausesThePlayScreenOrAsksToQuitOnceTheTutor
         run.key("escape");
         EXPECT_EQ(run.dump()["panels"], c.panels);
         EXPECT_EQ(run.dump()["screen"], c.onPlayScreen ? "play" : "home");
-        if (c.onPlayScreen) EXPECT_EQ(run.dump()["game"]["isPauseRuntime"], c.tutorialOver);
+        if (c.onPlayScreen) {
+            EXPECT_EQ(run.dump()["game"]["isPauseRuntime"], c.tutorialOver);
+        }
     }
 }
 

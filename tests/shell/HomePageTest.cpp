@@ -79,8 +79,9 @@ TEST_F(HomePage, TheWheelCountdownShowsWholeHoursMinutesAndSecondsAndTheMarkerOn
         EXPECT_EQ(text(kTime), c.text);
         EXPECT_EQ(shown(kMarker), c.marker);
         EXPECT_EQ(shown(kTime), !c.marker) << "the countdown's plate goes with its text";
-        if (c.marker)
+        if (c.marker) {
             EXPECT_EQ(player().timeCountDownLuckywheel, 0) << "a rest that is not above zero is set to zero";
+        }
     }
 }
 

@@ -58,7 +58,10 @@ bool inside(const eng::Rect& r, const eng::Rect& area) {
 
 std::string show(const eng::Rect& r) {
     const auto n = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
-    return "(" + n(r.x) + ", " + n(r.y) + ", " + n(r.w) + " x " + n(r.h) + ")";
+    // Appended piece by piece: GCC 12 warns of a false overlapping copy on "(" + ...
+    std::string s = "(";
+    s.append(n(r.x)).append(", ").append(n(r.y)).append(", ").append(n(r.w)).append(" x ").append(n(r.h));
+    return s.append(")");
 }
 
 // What a label is drawn on: the nearest node above it with a picture or a control of its own.
