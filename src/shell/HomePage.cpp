@@ -174,8 +174,8 @@ void TopBar(eng::Node& root, UICanvas& ui, HomePlageScript& page, GameCanvas& sc
     page.txtCoin = coin->node();
 }
 
-// The home tab: the title, the tiles, the daily gift on the left, the wheel and the free coins on the
-// right, the selected level (Play under it is the page's own child, see build).
+// The home tab: the title, the tiles, the daily gift and the settings on the left, the wheel and the free
+// coins on the right, the selected level (Play under it is the page's own child, see build).
 eng::Node* HomeTab(eng::Node& root, UICanvas& ui, HomePlageScript& page, GameCanvas& screen) {
     eng::Node* tab = eng::ui::element(root, "homeUI", Layout::stretch());
 
@@ -194,6 +194,11 @@ eng::Node* HomeTab(eng::Node& root, UICanvas& ui, HomePlageScript& page, GameCan
         if (UICanvas::Instance) UICanvas::Instance->OnDailyRewardClick();
     });
     screen.efectDaily = daily->node()->add<ShakeEffect>();
+    Layout underDaily = left;
+    underDaily.position.y += 260;
+    SideButton(*tab, "btnSetting", underDaily, "⚙️", "ST_Settings", "Settings", [] {
+        if (UICanvas::Instance) UICanvas::Instance->OnSettingClick();
+    });
 
     const Layout right{{1, kSideAt}, {1, kSideAt}, {1, 0.5f}, {170, 170}, {-40, -kSideAt * kBarHeight}};
     eng::Node& spin =
