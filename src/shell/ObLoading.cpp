@@ -8,7 +8,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Build.h"
 
-void ObLoading::start() {
+void ObLoading::awake() {
     if (eng::Node* spinner = objRotate.get())
         eng::tweens().rotate(*spinner, 180, 1).ease(eng::Ease::Linear).loops(-1, eng::LoopType::Incremental);
     // The hub outlives the overlay: the handlers check that it still exists.

@@ -18,6 +18,7 @@ public:
     static eng::Node* BuildSpinner(eng::Node& parent, eng::Vec2 offset);
 
 protected:
-    // The first time the overlay is shown: hiding and showing it again adds nothing.
-    void start() override;
+    // The first time the overlay is shown, at once (a login that ends in the frame the overlay opens still
+    // closes it); hiding and showing it again adds nothing.
+    void awake() override;
 };

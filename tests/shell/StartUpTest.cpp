@@ -155,6 +155,15 @@ TEST_F(StartUp, TheLoadingOverlayClosesOnceWhenTheCloudLoginEndsEitherWay) {
     EXPECT_TRUE(home(*h));
 }
 
+TEST(LoadingOverlay, ClosesOnALoginThatEndsInTheFrameItOpens) {
+    test::Harness h;
+    h.wait(6);
+    eng::Node& overlay = h.node("UICanvas/obLoading");
+    overlay.setActive(true);
+    GameEvent::Instance()->LoginPlayfabsFailed.raise();  // before the overlay's first update
+    EXPECT_FALSE(overlay.activeSelf());
+}
+
 TEST_F(StartUp, WithoutAHomeSceneTheLoadIsLoggedAndTheLoadingScreenStillGoes) {
     test::Harness h({}, app::installFirstScene);
     h.wait(5.1);
