@@ -6,9 +6,7 @@
 
 #include "hub/GameEvent.h"
 #include "platform/core/Engine.h"
-#include "platform/culture/Culture.h"
 #include "platform/scene/Node.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
 #include "services/FaceBookScripts.h"
@@ -29,13 +27,6 @@ std::string GameCanvas::CountdownText(float seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", whole / 3600, whole % 3600 / 60, whole % 60);
     return text;
-}
-
-bool GameCanvas::IsDailyRewardDue() {
-    eng::Engine& engine = eng::Engine::current();
-    if (!engine.culture) return false;
-    const std::int64_t last = engine.prefs ? engine.prefs->getInt("LastReceiveReward", 0) : 0;
-    return engine.culture->dayOfYear() != last;
 }
 
 void GameCanvas::start() {
@@ -81,7 +72,7 @@ void GameCanvas::update(float dt) {
 
 void GameCanvas::CheckHaveGiftNotReceive() {
     if (!efectDaily) return;
-    if (IsDailyRewardDue()) {
+    if (UICanvas::IsDailyRewardDue()) {
         efectDaily->StartAnimation();
     } else {
         efectDaily->StopAnimation();

@@ -30,10 +30,6 @@ public:
 
     // "HH:MM:SS" of whole hours, minutes and seconds (fractions dropped), hours with at least two digits.
     static std::string CountdownText(float seconds);
-    // Whether the daily reward can be claimed today: the day of the year of the last claim
-    // ("LastReceiveReward", 0 before the first) is another day than today's. A claim on the last day of
-    // a year is due again on the first of the next, whose day of the year is the smaller one.
-    static bool IsDailyRewardDue();
 
 protected:
     void onEnable() override;
