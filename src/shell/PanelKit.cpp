@@ -31,11 +31,36 @@ void GameTitle(eng::Node& parent, float y) {
     Text(parent, "Subtitle", Layout::centred({1000, 80}, {0, y + 140}), "✦  ✦  ✦", 48, kGold);
 }
 
+namespace {
+
+// A plate's picture, painted the first time the plate shows: most plates belong to panels a run may never
+// open, and a panel's body alone is a few megabytes.
+class PlatePicture : public eng::Behaviour {
+public:
+    PlatePicture(eng::Vec2 size, float radius, Color top, Color bottom, Color rim)
+        : size_(size), radius_(radius), top_(top), bottom_(bottom), rim_(rim) {}
+
+protected:
+    void onEnable() override {
+        auto* img = node()->get<eng::Image>();
+        if (!img || img->texture) return;
+        img->texture = CardArt::Panel(static_cast<int>(size_.x), static_cast<int>(size_.y), radius_, top_,
+                                      bottom_, rim_, std::max(3.0f, size_.y * 0.035f));
+    }
+
+private:
+    eng::Vec2 size_;
+    float radius_;
+    Color top_, bottom_, rim_;
+};
+
+}  // namespace
+
 eng::Image* Plate(eng::Node& parent, std::string name, const Layout& layout, Color top, Color bottom,
                   Color rim, float radius) {
-    return eng::ui::image(parent, std::move(name), layout, Color::white(),
-                          CardArt::Panel(static_cast<int>(layout.size.x), static_cast<int>(layout.size.y),
-                                         radius, top, bottom, rim, std::max(3.0f, layout.size.y * 0.035f)));
+    eng::Image* img = eng::ui::image(parent, std::move(name), layout, Color::white());
+    img->node()->add<PlatePicture>(layout.size, radius, top, bottom, rim);
+    return img;
 }
 
 eng::Image* Track(eng::Node& parent, std::string name, const Layout& layout, Color track, Color fill) {
@@ -93,9 +118,10 @@ eng::Node* Overlay(eng::Node& parent, std::string name) {
 
 PanelNodes Panel(eng::Node& parent, std::string name, eng::Vec2 bodySize) {
     eng::Node* panel = Overlay(parent, std::move(name));
+    // Hidden before its body is made, so that nothing of it is painted before it first shows.
+    panel->setActive(false);
     eng::Image* body = Plate(*panel, "Body", Layout::centred(bodySize), kCream, Color::rgba255(244, 232, 212),
                              Color::rgba255(196, 160, 110), 56);
-    panel->setActive(false);
     return {panel, *body->node()};
 }
 
