@@ -1,0 +1,65 @@
+// The pictures of the panels: a plate is painted when it first shows, at the size it was laid out, and not
+// before, so the panels a run never opens hold no pixels.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/scene/Node.h"
+#include "platform/ui/Image.h"
+#include "shell/UICanvas.h"
+#include "support/Harness.h"
+
+namespace {
+
+struct Case {
+    const char* panel;
+    eng::Vec2 body;
+    // What opens the panel from the home page.
+    std::function<void(test::Harness&)> open;
+};
+
+eng::TexturePtr Picture(test::Harness& h, const std::string& path) {
+    return h.node(path).get<eng::Image>()->texture;
+}
+
+TEST(PanelPictures, APanelsPlatesArePaintedWhenItFirstShowsAtTheirLaidOutSize) {
+    const Case cases[] = {
+        {"GameSetting", {900, 1320}, [](test::Harness&) { UICanvas::Instance->OnSettingClick(); }},
+        {"PlayerInformation",
+         {900, 1400},
+         [](test::Harness& h) { h.click("UICanvas/Home/rootParrent/TopBar/btnProfile"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        test::Harness h;
+        h.wait(5.5);  // the home page
+        const std::string body = std::string("UICanvas/") + c.panel + "/Body";
+        EXPECT_FALSE(Picture(h, body)) << "painted while hidden";
+        // The other panels stay unpainted too while this one shows.
+        EXPECT_FALSE(Picture(h, "UICanvas/GamePause/Body"));
+        c.open(h);
+        h.wait(0.8);
+        ASSERT_TRUE(h.node(body).activeInHierarchy());
+        const eng::TexturePtr picture = Picture(h, body);
+        ASSERT_TRUE(picture);
+        EXPECT_FALSE(picture->placeholder());
+        EXPECT_EQ(picture->size(), c.body);
+        EXPECT_FALSE(Picture(h, "UICanvas/GamePause/Body"));
+    }
+}
+
+// The plates built on a page that is showing are painted with it.
+TEST(PanelPictures, TheHomePagesPlatesArePaintedWhileItShows) {
+    test::Harness h;
+    h.wait(5.5);
+    for (const char* plate : {"UICanvas/Home/rootParrent/TopBar/btnProfile", "UICanvas/Home/btnPlay",
+                              "UICanvas/Home/rootParrent/homeUI/btnSetting"}) {
+        SCOPED_TRACE(plate);
+        ASSERT_TRUE(h.node(plate).activeInHierarchy());
+        EXPECT_TRUE(Picture(h, plate));
+    }
+}
+
+}  // namespace
