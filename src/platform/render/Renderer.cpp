@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -49,6 +50,10 @@ public:
     }
     bool screenshot(const std::string& path) override {
         warn(log_, "screenshot not written (" + path + "): the null renderer draws nothing");
+        return false;
+    }
+    bool writeShown(const std::string& path) override {
+        warn(log_, "picture shown not written (" + path + "): the null renderer draws nothing");
         return false;
     }
     const char* backEnd() const override { return "null"; }
@@ -102,6 +107,81 @@ bool samePoint(const SDL_Vertex& a, const SDL_Vertex& b) {
            a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
 }
 
+// The pixels a drawing call may touch (a clip: the pixels whose drawing it decides), within the screen.
+SDL_Rect touched(const Command& c, const std::vector<SDL_Vertex>& vertices, SDL_Rect screen) {
+    SDL_Rect r = screen;
+    switch (c.kind) {
+        case Command::Kind::Fill:
+        case Command::Kind::Copy:
+        case Command::Kind::Clip:
+            r = c.dst;
+            break;
+        case Command::Kind::NoClip:
+            break;
+        case Command::Kind::Geometry: {
+            float x0 = screen.w, y0 = screen.h, x1 = 0, y1 = 0;
+            for (int i = c.first; i < c.first + c.count; ++i) {
+                const SDL_FPoint p = vertices[static_cast<std::size_t>(i)].position;
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
+                y1 = std::max(y1, p.y);
+            }
+            // A pixel of margin: the rasteriser rounds the corners to pixel centres.
+            const int left = static_cast<int>(std::floor(x0)) - 1, top = static_cast<int>(std::floor(y0)) - 1;
+            r = {left, top, static_cast<int>(std::ceil(x1)) + 1 - left,
+                 static_cast<int>(std::ceil(y1)) + 1 - top};
+            break;
+        }
+    }
+    SDL_Rect out{};
+    return SDL_IntersectRect(&r, &screen, &out) ? out : SDL_Rect{};
+}
+
+// The parts of the screen a frame draws again: a few rectangles, those that overlap or touch merged.
+class Damage {
+public:
+    static constexpr std::size_t kMostParts = 6;
+
+    void add(SDL_Rect r) {
+        if (r.w <= 0 || r.h <= 0) return;
+        for (std::size_t i = 0; i < parts_.size();) {
+            const SDL_Rect near{parts_[i].x - 1, parts_[i].y - 1, parts_[i].w + 2, parts_[i].h + 2};
+            if (SDL_HasIntersection(&near, &r)) {
+                SDL_UnionRect(&r, &parts_[i], &r);
+                parts_.erase(parts_.begin() + static_cast<std::ptrdiff_t>(i));
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        if (parts_.size() < kMostParts) {
+            parts_.push_back(r);
+            return;
+        }
+        // Too many parts: r joins the one it grows least, which may then reach others.
+        std::size_t best = 0;
+        long long growth = -1;
+        for (std::size_t i = 0; i < parts_.size(); ++i) {
+            SDL_Rect u;
+            SDL_UnionRect(&r, &parts_[i], &u);
+            const long long g = area(u) - area(parts_[i]);
+            if (growth < 0 || g < growth) best = i, growth = g;
+        }
+        SDL_UnionRect(&r, &parts_[best], &r);
+        parts_.erase(parts_.begin() + static_cast<std::ptrdiff_t>(best));
+        add(r);
+    }
+    const std::vector<SDL_Rect>& parts() const { return parts_; }
+    long long pixels() const {
+        long long n = 0;
+        for (const SDL_Rect& r : parts_) n += area(r);
+        return n;
+    }
+
+private:
+    static long long area(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
+    std::vector<SDL_Rect> parts_;
+};
+
 // A frame's calls: the world's first (made from the world's calls of that generation, see WorldMemory),
 // then the canvases'.
 struct FrameList {
@@ -133,12 +213,13 @@ struct FrameList {
         vertices.assign(o.vertices.begin(), o.vertices.begin() + static_cast<std::ptrdiff_t>(v));
         indices.assign(o.indices.begin(), o.indices.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    // Two frames of one world generation share their world's commands.
+    std::size_t sharedWorld(const FrameList& o) const {
+        return world != 0 && world == o.world && worldCommands == o.worldCommands ? worldCommands : 0;
+    }
     bool sameAs(const FrameList& o) const {
         if (!(screen == o.screen) || commands.size() != o.commands.size()) return false;
-        // Two frames of one world generation share their world's commands.
-        const std::size_t from =
-            world != 0 && world == o.world && worldCommands == o.worldCommands ? worldCommands : 0;
-        for (std::size_t i = from; i < commands.size(); ++i) {
+        for (std::size_t i = sharedWorld(o); i < commands.size(); ++i) {
             const Command &a = commands[i], &b = o.commands[i];
             if (!a.sameAs(b)) return false;
             if (a.kind == Command::Kind::Geometry &&
@@ -149,6 +230,35 @@ struct FrameList {
                 return false;
         }
         return true;
+    }
+    // Where this frame's picture differs from that of `o` on a screen of the same size: the pixels touched by
+    // every call that is not exactly the same (call i against call i), in either frame. Outside them each
+    // call draws what it drew there before, on what was there before, so the picture is the same.
+    Damage changesFrom(const FrameList& o) const {
+        const SDL_Rect whole{0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y)};
+        const auto exact = [](const SDL_Vertex& a, const SDL_Vertex& b) {
+            return a.position.x == b.position.x && a.position.y == b.position.y &&
+                   a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y &&
+                   a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+                   a.color.a == b.color.a;
+        };
+        Damage d;
+        for (std::size_t i = sharedWorld(o); i < std::max(commands.size(), o.commands.size()); ++i) {
+            if (i < commands.size() && i < o.commands.size()) {
+                const Command &a = commands[i], &b = o.commands[i];
+                if (a.sameAs(b) &&
+                    (a.kind != Command::Kind::Geometry ||
+                     (std::equal(vertices.begin() + a.first, vertices.begin() + a.first + a.count,
+                                 o.vertices.begin() + b.first, exact) &&
+                      std::equal(indices.begin() + a.firstIndex,
+                                 indices.begin() + a.firstIndex + a.indexCount,
+                                 o.indices.begin() + b.firstIndex))))
+                    continue;
+            }
+            if (i < commands.size()) d.add(touched(commands[i], vertices, whole));
+            if (i < o.commands.size()) d.add(touched(o.commands[i], o.vertices, whole));
+        }
+        return d;
     }
 };
 
@@ -231,9 +341,20 @@ public:
     void render(SceneManager& scenes) override {
         record(scenes);
         stats_.drawn = !next_.sameAs(shown_);
+        stats_.redrawn.clear();
         if (stats_.drawn) {
-            play();
-            SDL_RenderPresent(sdl_);
+            const std::optional<std::vector<SDL_Rect>> parts = partsToDraw();
+            if (!parts) {
+                play();
+                SDL_RenderPresent(sdl_);
+            } else if (!parts->empty()) {
+                playParts(*parts);
+                SDL_RenderFlush(sdl_);
+                if (window_)
+                    SDL_UpdateWindowSurfaceRects(window_, parts->data(), static_cast<int>(parts->size()));
+            } else {
+                stats_.drawn = false;  // what changed lies off the screen
+            }
             endDrawnFrame();
         }
         textures_.endFrame();
@@ -270,6 +391,13 @@ public:
         if (window_) invalidate();
         textures_.endFrame();
         return ok;
+    }
+
+    bool writeShown(const std::string& path) override {
+        SDL_Surface* shown = software_ ? softwareTarget() : nullptr;
+        const std::string problem = shown ? savePng(shown, path) : "the picture shown is on the GPU";
+        if (!problem.empty()) warn(log_, "picture shown not written (" + path + "): " + problem);
+        return problem.empty();
     }
 
     const char* backEnd() const override { return window_ ? "window" : "offscreen"; }
@@ -402,6 +530,10 @@ private:
     // The surface a software renderer draws into: the offscreen one, or the window's.
     SDL_Surface* softwareTarget() { return target_ ? target_ : SDL_GetWindowSurface(window_); }
     SDL_Rect wholeScreen() const { return {0, 0, static_cast<int>(screen_.x), static_cast<int>(screen_.y)}; }
+    bool isWhole(const SDL_Rect& r) const {
+        const SDL_Rect w = wholeScreen();
+        return r.x == w.x && r.y == w.y && r.w == w.w && r.h == w.h;
+    }
 
     // Draws the recorded frame. An opaque fill of the whole frame first (a camera's background) is the clear
     // colour rather than a blended rectangle over a black clear. On a software renderer, a world that stays
@@ -411,11 +543,11 @@ private:
         SDL_RenderSetClipRect(sdl_, nullptr);
         SDL_Surface* target = software_ ? softwareTarget() : nullptr;
         drawTarget_ = target && blendCopyDrawsOn(*target) ? target : nullptr;
-        clip_ = wholeScreen();
+        clip_ = part_ = wholeScreen();
+        stats_.redrawn = {{0, 0, screen_.x, screen_.y}};
         const auto& cmds = next_.commands;
         std::size_t i = 0;
-        if (target && layer_ && layerWorld_ == next_.world && layer_->w == target->w &&
-            layer_->h == target->h && layer_->format->format == target->format->format) {
+        if (target && layerHolds(*target)) {
             SDL_SetClipRect(target, nullptr);
             SDL_BlitSurface(layer_, nullptr, target, nullptr);
             i = next_.worldCommands;
@@ -425,6 +557,56 @@ private:
             i = next_.worldCommands;
         }
         playFrom(i, cmds.size());
+    }
+
+    // Whether the kept picture of the world is that of the frame recorded, to copy on the target.
+    bool layerHolds(const SDL_Surface& target) const {
+        return layer_ && layerWorld_ == next_.world && layer_->w == target.w && layer_->h == target.h &&
+               layer_->format->format == target.format->format;
+    }
+
+    // The parts of the screen the recorded frame draws again; nullopt to draw it whole, none when what
+    // changed lies off the screen. A software renderer's target keeps the picture shown, so a frame that
+    // changes a small part of it (a button's pulse, a countdown) draws that part again, clipped, over the
+    // rest: the world copied from its kept picture when it stayed the same, else drawn clipped too. The first
+    // frame of a still world draws everything, which keeps its picture.
+    std::optional<std::vector<SDL_Rect>> partsToDraw() {
+        SDL_Surface* target = software_ ? softwareTarget() : nullptr;
+        if (!target || !blendCopyDrawsOn(*target) || !(next_.screen == shown_.screen) ||
+            target->w != static_cast<int>(screen_.x) || target->h != static_cast<int>(screen_.y))
+            return std::nullopt;
+        if (next_.world == shown_.world && !layerHolds(*target)) return std::nullopt;
+        const Damage changed = next_.changesFrom(shown_);
+        // Most of the screen: drawn whole, in one go.
+        if (changed.pixels() * 2 > static_cast<long long>(target->w) * target->h) return std::nullopt;
+        return changed.parts();
+    }
+
+    void playParts(const std::vector<SDL_Rect>& parts) {
+        SDL_Surface* target = softwareTarget();
+        drawTarget_ = target;
+        const bool fromLayer = layerHolds(*target);
+        for (const SDL_Rect& part : parts) {
+            SDL_RenderFlush(sdl_);  // the part before goes first
+            part_ = clip_ = part;
+            SDL_RenderSetClipRect(sdl_, &part);
+            std::size_t i = next_.worldCommands;
+            if (fromLayer) {
+                SDL_Rect from = part, to = part;
+                SDL_SetClipRect(target, nullptr);
+                SDL_BlitSurface(layer_, &from, target, &to);
+            } else {
+                SDL_Color colour;
+                i = background(colour);
+                SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(sdl_, colour.r, colour.g, colour.b, 255);
+                SDL_RenderFillRect(sdl_, &part);
+            }
+            playFrom(i, next_.commands.size());
+            stats_.redrawn.push_back({static_cast<float>(part.x), static_cast<float>(part.y),
+                                      static_cast<float>(part.w), static_cast<float>(part.h)});
+        }
+        part_ = wholeScreen();
     }
 
     // The world just drawn on the target, kept as the picture of its generation.
@@ -441,18 +623,25 @@ private:
         layerWorld_ = next_.world;
     }
 
-    void clearAndPlay(std::size_t begin, std::size_t end) {
-        std::size_t i = begin;
+    // The colour the recorded frame starts from: an opaque fill of the whole frame first (a camera's
+    // background) is that colour rather than a rectangle blended over black. Answers the call to play next.
+    std::size_t background(SDL_Color& colour) const {
         const auto& cmds = next_.commands;
-        const SDL_Rect whole{0, 0, static_cast<int>(screen_.x), static_cast<int>(screen_.y)};
-        if (i < end && cmds[i].kind == Command::Kind::Fill && cmds[i].color.a == 255 && cmds[i].dst.x <= 0 &&
-            cmds[i].dst.y <= 0 && cmds[i].dst.x + cmds[i].dst.w >= whole.w &&
-            cmds[i].dst.y + cmds[i].dst.h >= whole.h) {
-            SDL_SetRenderDrawColor(sdl_, cmds[i].color.r, cmds[i].color.g, cmds[i].color.b, 255);
-            ++i;
-        } else {
-            SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        const SDL_Rect whole = wholeScreen();
+        if (next_.worldCommands > 0 && cmds[0].kind == Command::Kind::Fill && cmds[0].color.a == 255 &&
+            cmds[0].dst.x <= 0 && cmds[0].dst.y <= 0 && cmds[0].dst.x + cmds[0].dst.w >= whole.w &&
+            cmds[0].dst.y + cmds[0].dst.h >= whole.h) {
+            colour = cmds[0].color;
+            return 1;
         }
+        colour = {0, 0, 0, 255};
+        return 0;
+    }
+
+    void clearAndPlay(std::size_t begin, std::size_t end) {
+        SDL_Color colour;
+        const std::size_t i = begin + background(colour);
+        SDL_SetRenderDrawColor(sdl_, colour.r, colour.g, colour.b, 255);
         SDL_RenderClear(sdl_);
         playFrom(i, end);
     }
@@ -482,13 +671,18 @@ private:
                                        &next_.indices[c.firstIndex], c.indexCount);
                     break;
                 }
-                case Command::Kind::Clip:
-                    SDL_RenderSetClipRect(sdl_, &c.dst);
-                    clip_ = c.dst;
+                case Command::Kind::Clip: {
+                    // Within the part of the screen drawn.
+                    const int x0 = std::max(c.dst.x, part_.x), y0 = std::max(c.dst.y, part_.y);
+                    const int x1 = std::min(c.dst.x + c.dst.w, part_.x + part_.w);
+                    const int y1 = std::min(c.dst.y + c.dst.h, part_.y + part_.h);
+                    clip_ = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+                    SDL_RenderSetClipRect(sdl_, &clip_);
                     break;
+                }
                 case Command::Kind::NoClip:
-                    SDL_RenderSetClipRect(sdl_, nullptr);
-                    clip_ = wholeScreen();
+                    clip_ = part_;
+                    SDL_RenderSetClipRect(sdl_, isWhole(part_) ? nullptr : &part_);
                     break;
             }
         }
@@ -716,6 +910,7 @@ private:
     bool software_ = false;              // SDL's software renderer: copies are blitted here (blendCopy)
     SDL_Surface* drawTarget_ = nullptr;  // while a frame is played on a software renderer: its surface
     SDL_Rect clip_{};                    // the clip of the drawing calls played so far
+    SDL_Rect part_{};                    // the part of the screen being drawn
     SDL_Surface* layer_ = nullptr;       // the still world's picture, of world generation layerWorld_
     std::uint64_t layerWorld_ = 0;
     std::uint64_t frame_ = 1;

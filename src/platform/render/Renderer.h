@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/Texture.h"
@@ -25,6 +26,9 @@ public:
     // Draws the current frame of the running engine's scenes and writes it as a PNG of the screen's size.
     // False (with a log line) when the back end does not draw or the file cannot be written.
     virtual bool screenshot(const std::string& pngPath) = 0;
+    // Writes the picture on the screen as the frames drawn left it, without drawing, as a PNG; false (with a
+    // log line) when the back end keeps none it can read (null, a GPU).
+    virtual bool writeShown(const std::string& pngPath) = 0;
     // "window", "offscreen" or "null".
     virtual const char* backEnd() const = 0;
 
@@ -48,6 +52,8 @@ public:
         int sprites = 0;
         int elements = 0;
         bool drawn = false;
+        // The parts of the screen it drew (pixels, y down): the whole screen, or the parts that changed.
+        std::vector<Rect> redrawn;
     };
     const Stats& lastFrame() const { return stats_; }
 
