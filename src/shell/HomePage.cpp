@@ -234,6 +234,8 @@ eng::Node* HomeTab(eng::Node& root, UICanvas& ui, HomePlageScript& page, GameCan
 // The inventory tab, until the inventory comes: a friendly word that it is on its way.
 eng::Node* InventoryTab(eng::Node& root) {
     eng::Node* tab = eng::ui::element(root, "InvenUI", Layout::stretch(0, 0, 0, kBarHeight));
+    // Hidden before its card is made, so that the card is painted only if the tab is ever opened.
+    tab->setActive(false);
     eng::Node& card = *Plate(*tab, "Card", Layout::centred({860, 760}), kCream, Color::rgba255(244, 232, 212),
                              Color::rgba255(196, 160, 110), 56)
                            ->node();
@@ -242,7 +244,6 @@ eng::Node* InventoryTab(eng::Node& root) {
               76, kDeep, true);
     Localised(card, "Text", Layout::at({0.5f, 0}, {720, 200}, {0, 460}), "HM_InventorySoon",
               "Tile sets, backgrounds and avatars will be here.", 44, Color::rgba255(120, 96, 160));
-    tab->setActive(false);
     return tab;
 }
 
