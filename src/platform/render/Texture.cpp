@@ -163,6 +163,9 @@ TexturePtr TextureStore::emoji(std::string_view utf8) {
         const std::string s(utf8);
         SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
         t = surf ? std::make_shared<Texture>(surf, "emoji:" + s) : placeholder();
+        // SDL_ttf keeps the colour bitmap of every glyph it rendered (about 70 KB each), a second copy of a
+        // picture this store keeps anyway; setting the font's size flushes that cache.
+        TTF_SetFontSize(f, fonts::kEmojiSize);
     }
     emoji_.emplace(std::string(utf8), t);
     return t;
