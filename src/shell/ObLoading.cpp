@@ -8,9 +8,12 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Build.h"
 
-void ObLoading::awake() {
+void ObLoading::start() {
     if (eng::Node* spinner = objRotate.get())
         eng::tweens().rotate(*spinner, 180, 1).ease(eng::Ease::Linear).loops(-1, eng::LoopType::Incremental);
+}
+
+void ObLoading::awake() {
     // The hub outlives the overlay: the handlers check that it still exists.
     auto close = [this, life = node()->watch()] {
         if (!eng::expired(life)) CloseLoading();

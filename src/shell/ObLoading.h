@@ -18,7 +18,9 @@ public:
     static eng::Node* BuildSpinner(eng::Node& parent, eng::Vec2 offset);
 
 protected:
-    // The first time the overlay is shown, at once (a login that ends in the frame the overlay opens still
-    // closes it); hiding and showing it again adds nothing.
+    // The first time the overlay is shown, at once, it listens for the login's end (a login that ends in
+    // the frame the overlay opens still closes it); hiding and showing it again adds nothing.
     void awake() override;
+    // The spinner starts turning with the overlay's first frame.
+    void start() override;
 };
