@@ -20,9 +20,34 @@ eng::Label* Text(eng::Node& parent, std::string name, const Layout& layout, std:
     return l;
 }
 
+namespace {
+
+// Gives an image its picture the first time it shows, unless it has one by then: most panels are never
+// opened in a run, and a panel's body alone is a few megabytes.
+class PictureOnShow : public eng::Behaviour {
+public:
+    explicit PictureOnShow(std::function<eng::TexturePtr()> make) : make_(std::move(make)) {}
+
+protected:
+    void onEnable() override {
+        auto* img = node()->get<eng::Image>();
+        if (img && !img->texture) img->texture = make_();
+    }
+
+private:
+    std::function<eng::TexturePtr()> make_;
+};
+
+void PaintOnShow(eng::Image& img, std::function<eng::TexturePtr()> make) {
+    img.node()->add<PictureOnShow>(std::move(make));
+}
+
+}  // namespace
+
 eng::Image* Picture(eng::Node& parent, std::string name, const Layout& layout, const char* glyph) {
-    eng::Image* img = eng::ui::image(parent, std::move(name), layout, Color::white(), Emoji(glyph));
+    eng::Image* img = eng::ui::image(parent, std::move(name), layout, Color::white());
     img->preserveAspect = true;
+    PaintOnShow(*img, [glyph = std::string(glyph)] { return Emoji(glyph.c_str()); });
     return img;
 }
 
@@ -31,35 +56,12 @@ void GameTitle(eng::Node& parent, float y) {
     Text(parent, "Subtitle", Layout::centred({1000, 80}, {0, y + 140}), "✦  ✦  ✦", 48, kGold);
 }
 
-namespace {
-
-// A plate's picture, painted the first time the plate shows: most plates belong to panels a run may never
-// open, and a panel's body alone is a few megabytes.
-class PlatePicture : public eng::Behaviour {
-public:
-    PlatePicture(eng::Vec2 size, float radius, Color top, Color bottom, Color rim)
-        : size_(size), radius_(radius), top_(top), bottom_(bottom), rim_(rim) {}
-
-protected:
-    void onEnable() override {
-        auto* img = node()->get<eng::Image>();
-        if (!img || img->texture) return;
-        img->texture = CardArt::Panel(static_cast<int>(size_.x), static_cast<int>(size_.y), radius_, top_,
-                                      bottom_, rim_, std::max(3.0f, size_.y * 0.035f));
-    }
-
-private:
-    eng::Vec2 size_;
-    float radius_;
-    Color top_, bottom_, rim_;
-};
-
-}  // namespace
-
 eng::Image* Plate(eng::Node& parent, std::string name, const Layout& layout, Color top, Color bottom,
                   Color rim, float radius) {
     eng::Image* img = eng::ui::image(parent, std::move(name), layout, Color::white());
-    img->node()->add<PlatePicture>(layout.size, radius, top, bottom, rim);
+    const int w = static_cast<int>(layout.size.x), h = static_cast<int>(layout.size.y);
+    const float rimWidth = std::max(3.0f, layout.size.y * 0.035f);
+    PaintOnShow(*img, [=] { return CardArt::Panel(w, h, radius, top, bottom, rim, rimWidth); });
     return img;
 }
 

@@ -32,13 +32,15 @@ using Kit::Emoji;
 eng::Label* Text(eng::Node& parent, std::string name, const eng::Layout& layout, std::string text, float size,
                  eng::Color color, bool bold = false);
 
-// An emoji drawn to fit its box, keeping its proportions.
+// An emoji drawn to fit its box, keeping its proportions. Like a plate's, its picture is made the first time
+// it shows (a picture given to it before then is kept).
 eng::Image* Picture(eng::Node& parent, std::string name, const eng::Layout& layout, const char* glyph);
 
 // The game's name with its row of sparkles 140 below, centred across the parent at a height from its middle.
 void GameTitle(eng::Node& parent, float y);
 
-// A rounded plate drawn to its size, from `top` to `bottom` down its height, with a rim.
+// A rounded plate drawn to its size, from `top` to `bottom` down its height, with a rim; painted the first
+// time it shows, so a panel is built hidden before its plates are made.
 eng::Image* Plate(eng::Node& parent, std::string name, const eng::Layout& layout, eng::Color top,
                   eng::Color bottom, eng::Color rim, float radius);
 

@@ -47,6 +47,8 @@ ToastGame* ToastGame::build(eng::Node& canvas) {
     eng::Node* strip = eng::ui::element(canvas, "ToastGame", Layout::bottom(260));
     strip->add<eng::OpacityGroup>()->taps = eng::TapMode::PassThrough;
     auto* t = strip->add<ToastGame>();
+    // Hidden before its body is made, so that the body is painted when the first toast shows.
+    strip->setActive(false);
     eng::Image* body =
         PanelKit::Plate(*strip, "Body", Layout::centred({940, 140}), eng::Color::rgba255(34, 24, 70, 235),
                         eng::Color::rgba255(22, 15, 48, 245), Look::kGold, 70);
@@ -55,6 +57,5 @@ ToastGame* ToastGame::build(eng::Node& canvas) {
     eng::Label* text = PanelKit::Text(*body->node(), "txtMessage", Layout::stretch(40, 10, 40, 10), "", 46,
                                       Look::kInk, true);
     t->txtMessage = text->node();
-    strip->setActive(false);
     return t;
 }

@@ -28,18 +28,20 @@ TEST(ImageManager, OneForTheRunKeptPastTheLoadingSceneASecondDestroysItself) {
 TEST(ImageManager, EachRewardKindAndAvatarHasItsOwnPictureAndAnIdOutOfRangeAnswersTheFirstAvatar) {
     test::Harness h;
     const ImageManager& images = *ImageManager::Instance;
-    ASSERT_GE(images.avatar.size(), 8u);
+    const int count = static_cast<int>(ImageManager::kAvatarGlyphs.size());
+    ASSERT_GE(count, 8);
     std::set<const eng::Texture*> seen;
-    for (const auto& t : images.avatar) seen.insert(t.get());
+    for (int id = 0; id < count; ++id) {
+        ASSERT_TRUE(images.Avatar(id)) << id;
+        EXPECT_EQ(images.Avatar(id), images.Avatar(id)) << "made once: " << id;
+        seen.insert(images.Avatar(id).get());
+    }
     for (const auto& t : images.spriteIcon) seen.insert(t.get());
     seen.insert(images.star.get());
-    EXPECT_EQ(seen.size(), images.avatar.size() + images.spriteIcon.size() + 1)
-        << "no picture shared or missing";
+    EXPECT_EQ(seen.size(), count + images.spriteIcon.size() + 1) << "no picture shared or missing";
     EXPECT_EQ(images.coin, images.spriteIcon[0]);
 
-    const int count = static_cast<int>(images.avatar.size());
-    for (int id : {-1, count, 999999999}) EXPECT_EQ(images.Avatar(id), images.avatar.front()) << id;
-    EXPECT_EQ(images.Avatar(count - 1), images.avatar.back());
+    for (int id : {-1, count, 999999999}) EXPECT_EQ(images.Avatar(id), images.Avatar(0)) << id;
     EXPECT_EQ(images.Icon(4), images.spriteIcon[4]);
     EXPECT_EQ(images.Icon(5), nullptr);
 }

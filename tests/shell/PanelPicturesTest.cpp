@@ -1,4 +1,4 @@
-// The pictures of the panels: a plate is painted when it first shows, at the size it was laid out, and not
+// The pictures of the panels: a plate is painted and an emoji picture made when it first shows, and not
 // before, so the panels a run never opens hold no pixels.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@ namespace {
 struct Case {
     const char* panel;
     eng::Vec2 body;
+    const char* emoji;  // an emoji picture of the panel, under its body
     // What opens the panel from the home page.
     std::function<void(test::Harness&)> open;
 };
@@ -24,11 +25,15 @@ eng::TexturePtr Picture(test::Harness& h, const std::string& path) {
     return h.node(path).get<eng::Image>()->texture;
 }
 
-TEST(PanelPictures, APanelsPlatesArePaintedWhenItFirstShowsAtTheirLaidOutSize) {
+TEST(PanelPictures, APanelsPicturesAreMadeWhenItFirstShowsItsPlatesAtTheirLaidOutSize) {
     const Case cases[] = {
-        {"GameSetting", {900, 1320}, [](test::Harness&) { UICanvas::Instance->OnSettingClick(); }},
+        {"GameSetting",
+         {900, 1320},
+         "btnClose/Icon",
+         [](test::Harness&) { UICanvas::Instance->OnSettingClick(); }},
         {"PlayerInformation",
          {900, 1400},
+         "Totals/Coin/Icon",
          [](test::Harness& h) { h.click("UICanvas/Home/rootParrent/TopBar/btnProfile"); }},
     };
     for (const Case& c : cases) {
@@ -36,7 +41,9 @@ TEST(PanelPictures, APanelsPlatesArePaintedWhenItFirstShowsAtTheirLaidOutSize) {
         test::Harness h;
         h.wait(5.5);  // the home page
         const std::string body = std::string("UICanvas/") + c.panel + "/Body";
+        const std::string emoji = body + "/" + c.emoji;
         EXPECT_FALSE(Picture(h, body)) << "painted while hidden";
+        EXPECT_FALSE(Picture(h, emoji)) << "made while hidden";
         // The other panels stay unpainted too while this one shows.
         EXPECT_FALSE(Picture(h, "UICanvas/GamePause/Body"));
         c.open(h);
@@ -46,6 +53,8 @@ TEST(PanelPictures, APanelsPlatesArePaintedWhenItFirstShowsAtTheirLaidOutSize) {
         ASSERT_TRUE(picture);
         EXPECT_FALSE(picture->placeholder());
         EXPECT_EQ(picture->size(), c.body);
+        ASSERT_TRUE(Picture(h, emoji));
+        EXPECT_TRUE(Picture(h, emoji)->name().starts_with("emoji:")) << Picture(h, emoji)->name();
         EXPECT_FALSE(Picture(h, "UICanvas/GamePause/Body"));
     }
 }

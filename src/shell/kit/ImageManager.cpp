@@ -6,7 +6,6 @@
 void ImageManager::awake() {
     if (!eng::claimInstance(Instance, this, eng::SecondInstance::Destroyed, true)) return;
     for (std::size_t i = 0; i < kIconGlyphs.size(); ++i) spriteIcon[i] = Kit::Emoji(kIconGlyphs[i]);
-    for (const char* glyph : kAvatarGlyphs) avatar.push_back(Kit::Emoji(glyph));
     coin = spriteIcon[0];
     star = Kit::Emoji("⭐");
 }
@@ -16,9 +15,10 @@ void ImageManager::onDestroy() {
 }
 
 eng::TexturePtr ImageManager::Avatar(int id) const {
-    if (avatar.empty()) return nullptr;
-    return id >= 0 && static_cast<std::size_t>(id) < avatar.size() ? avatar[static_cast<std::size_t>(id)]
-                                                                   : avatar.front();
+    const std::size_t i =
+        id >= 0 && static_cast<std::size_t>(id) < avatar_.size() ? static_cast<std::size_t>(id) : 0;
+    if (!avatar_[i]) avatar_[i] = Kit::Emoji(kAvatarGlyphs[i]);
+    return avatar_[i];
 }
 
 eng::TexturePtr ImageManager::Icon(int rewardType) const {

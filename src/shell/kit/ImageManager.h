@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <vector>
 
 #include "platform/render/Texture.h"
 #include "platform/scene/Behaviour.h"
@@ -19,13 +18,11 @@ public:
 
     // By reward kind: 0 coin, 1 hint, 2 undo, 3 shuffle, 4 chest.
     std::array<eng::TexturePtr, kIconGlyphs.size()> spriteIcon;
-    // By avatar id.
-    std::vector<eng::TexturePtr> avatar;
     eng::TexturePtr coin;
     eng::TexturePtr star;
 
-    // The picture of an avatar id; the first avatar for an id out of range (a profile from a build with
-    // more avatars, or a damaged one).
+    // The picture of an avatar id, made the first time it is asked for (a player shows one of them); the
+    // first avatar for an id out of range (a profile from a build with more avatars, or a damaged one).
     eng::TexturePtr Avatar(int id) const;
     // The icon of a reward kind; null for a kind out of range.
     eng::TexturePtr Icon(int rewardType) const;
@@ -33,4 +30,7 @@ public:
 protected:
     void awake() override;
     void onDestroy() override;
+
+private:
+    mutable std::array<eng::TexturePtr, kAvatarGlyphs.size()> avatar_;
 };
