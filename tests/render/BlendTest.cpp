@@ -72,3 +72,36 @@ TEST(Blend, CopiesBlendToTheSamePixelsAsSdl) {
         EXPECT_EQ(differing, 0);
     }
 }
+
+// A resampled copy: each pixel the area-weighted average of the picture's pixels it covers, a clear pixel
+// lending none of its colour, and a plain picture staying plain at any size.
+TEST(Blend, ResampledPixelsAverageTheAreaTheyCover) {
+    struct Case {
+        const char* what;
+        std::vector<Uint32> picture;  // one row
+        int width;                    // made that wide
+        std::vector<Uint32> expected;
+    };
+    const Case kCases[] = {
+        {"three grey pixels made two",
+         {0xFF000000, 0xFF5A5A5A, 0xFFB4B4B4},
+         2,
+         {0xFF1E1E1E, 0xFF969696}},  // (0 + 90 / 2) / 1.5 and (90 / 2 + 180) / 1.5
+        {"red beside a clear green made one", {0xFFFF0000, 0x0000FF00}, 1, {0x80FF0000}},
+        {"a plain colour made larger", {0xC0336699, 0xC0336699}, 5, std::vector<Uint32>(5, 0xC0336699)},
+        {"two pixels made four",
+         {0xFF000000, 0xFFFFFFFF},
+         4,
+         {0xFF000000, 0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const int w = static_cast<int>(c.picture.size());
+        Surface picture = argb(w, 2), out = argb(c.width, 1);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < w; ++x) at(*picture, x, y) = c.picture[static_cast<std::size_t>(x)];
+        resample(*picture, {0, 0, w, 2}, *out);
+        for (int x = 0; x < c.width; ++x)
+            EXPECT_EQ(at(*out, x, 0), c.expected[static_cast<std::size_t>(x)]) << x;
+    }
+}

@@ -202,7 +202,9 @@ TEST(FrameChange, SizedAndTintedCopiesDrawAsTheirTexture) {
 }
 
 // The play screen of level 600 as it was drawn before frames were recorded, copies sized and targets made
-// ARGB8888: nearly every pixel the same, and none of them far off.
+// ARGB8888: nearly every pixel the same, and none of them far off. The copies are resampled smoothly since
+// (the reference scaled them by the nearest pixel), which moves the faces' and bodies' edge pixels by more
+// than 24: about 1.3 % of the screen, under 2 %.
 TEST(FrameChange, PlayScreenLooksAsItsReferencePicture) {
     test::Harness game({"--level", "600", "--size", "540x960"});
     game.wait(8);
@@ -237,6 +239,6 @@ TEST(FrameChange, PlayScreenLooksAsItsReferencePicture) {
             far += d > 96;
             ++total;
         }
-    EXPECT_LT(off, total / 100) << "pixels more than 24 off";
+    EXPECT_LT(off, total / 50) << "pixels more than 24 off";
     EXPECT_LT(far, total / 1000) << "pixels more than 96 off";
 }

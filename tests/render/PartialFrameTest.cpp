@@ -1,5 +1,6 @@
 // A frame that changes a small part of the screen draws that part again over the picture shown, and the
-// picture it leaves is the one a whole frame draws.
+// picture it leaves is the one a whole frame draws; a picture drawn at a size that keeps changing gets its
+// smooth copy at that size once the size stays still.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -164,4 +165,39 @@ TEST(PartialFrame, AMoveFarAwayDrawsWhereTheDotWasAndWhereItWent) {
     s.render();
     EXPECT_FALSE(s.last().drawn);
     EXPECT_TRUE(s.last().redrawn.empty());
+}
+
+// A zoom draws the pictures from rough copies by the nearest pixel; once it stops, one more frame comes
+// without any change, with the smooth copies made at their new size: the picture a whole frame draws.
+TEST(PartialFrame, AZoomThatStopsDrawsOnceMoreWithCopiesAtTheNewSize) {
+    Stage stage(540, 960);
+    Camera* cam = stage.camera();
+    cam->background = kBlue;
+    SDL_Surface* stripes = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            static_cast<Uint32*>(stripes->pixels)[y * stripes->pitch / 4 + x] =
+                x % 2 ? SDL_MapRGBA(stripes->format, 255, 0, 0, 255)
+                      : SDL_MapRGBA(stripes->format, 0, 0, 255, 255);
+    stage.sprite("Striped", kWhite, 0, {0, 0, 0})->texture =
+        stage.renderer().textures().fromSurface(stripes, "stripes");
+    SDL_FreeSurface(stripes);
+    const auto render = [&] {
+        stage.renderer().render(stage.engine.scenes);
+        return stage.renderer().lastFrame().drawn;
+    };
+    ASSERT_TRUE(render());
+    for (int frame = 1; frame <= 20; ++frame) {
+        cam->orthographicSize = 5 + 0.05f * frame;
+        render();
+    }
+    int drawn = 0;
+    for (int frame = 0; frame < 120; ++frame) drawn += render();
+    EXPECT_EQ(drawn, 1);
+    const auto file = std::filesystem::temp_directory_path() / "larkspire-zoom-shown.png";
+    ASSERT_TRUE(stage.renderer().writeShown(file.string()));
+    const auto shown = loadPng(file);
+    const auto whole = stage.shot();
+    ASSERT_TRUE(shown && whole);
+    EXPECT_EQ(differingPixels(shown, whole), 0);
 }

@@ -1,8 +1,10 @@
 #include "platform/render/Blend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -70,7 +72,77 @@ void blendRow(const std::uint32_t* s, std::uint32_t* d, int n) {
     for (; i < n; ++i) d[i] = over(s[i], d[i]);
 }
 
+// The source pixels one output pixel of a row or column reads, and how much of each.
+struct Taps {
+    int first = 0;
+    std::vector<float> weights;
+};
+
+// Along one side of `source` pixels made `out` pixels: the share of each source pixel in the span an output
+// pixel covers.
+std::vector<Taps> tapsFor(int source, int out) {
+    std::vector<Taps> taps(static_cast<std::size_t>(out));
+    const double k = static_cast<double>(source) / out;
+    for (int i = 0; i < out; ++i) {
+        Taps& t = taps[static_cast<std::size_t>(i)];
+        const double a = i * k, b = (i + 1) * k;
+        t.first = std::min(source - 1, static_cast<int>(std::floor(a)));
+        const int last = std::clamp(static_cast<int>(std::ceil(b)), t.first + 1, source);
+        for (int s = t.first; s < last; ++s)
+            t.weights.push_back(static_cast<float>((std::min(b, s + 1.0) - std::max(a, double(s))) / k));
+    }
+    return taps;
+}
+
 }  // namespace
+
+void resample(const SDL_Surface& picture, SDL_Rect from, SDL_Surface& out) {
+    if (from.w <= 0 || from.h <= 0 || out.w <= 0 || out.h <= 0) return;
+    const std::vector<Taps> across = tapsFor(from.w, out.w), down = tapsFor(from.h, out.h);
+    // Rows of the part made `out.w` wide, in premultiplied channels (b, g, r, a).
+    std::vector<float> rows(static_cast<std::size_t>(from.h) * out.w * 4);
+    for (int y = 0; y < from.h; ++y) {
+        const auto* src =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(picture.pixels) +
+                                                   (from.y + y) * picture.pitch) +
+            from.x;
+        float* row = &rows[static_cast<std::size_t>(y) * out.w * 4];
+        for (int x = 0; x < out.w; ++x) {
+            const Taps& t = across[static_cast<std::size_t>(x)];
+            float sum[4] = {0, 0, 0, 0};
+            for (std::size_t i = 0; i < t.weights.size(); ++i) {
+                const std::uint32_t p = src[t.first + static_cast<int>(i)];
+                const float a = static_cast<float>(p >> 24) * t.weights[i];
+                sum[0] += static_cast<float>(p & 0xFF) * a;
+                sum[1] += static_cast<float>((p >> 8) & 0xFF) * a;
+                sum[2] += static_cast<float>((p >> 16) & 0xFF) * a;
+                sum[3] += a;
+            }
+            std::copy(sum, sum + 4, row + 4 * x);
+        }
+    }
+    for (int y = 0; y < out.h; ++y) {
+        const Taps& t = down[static_cast<std::size_t>(y)];
+        auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out.pixels) + y * out.pitch);
+        for (int x = 0; x < out.w; ++x) {
+            float sum[4] = {0, 0, 0, 0};
+            for (std::size_t i = 0; i < t.weights.size(); ++i) {
+                const float* p = &rows[(static_cast<std::size_t>(t.first) + i) * out.w * 4 + 4 * x];
+                for (int c = 0; c < 4; ++c) sum[c] += p[c] * t.weights[i];
+            }
+            const auto byte = [](float v) {
+                return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L));
+            };
+            const float a = sum[3];
+            const std::uint32_t alpha = byte(a);
+            if (alpha == 0) {
+                dst[x] = 0;
+                continue;
+            }
+            dst[x] = alpha << 24 | byte(sum[2] / a) << 16 | byte(sum[1] / a) << 8 | byte(sum[0] / a);
+        }
+    }
+}
 
 bool blendCopyDrawsOn(const SDL_Surface& surface) {
     const Uint32 f = surface.format->format;

@@ -13,4 +13,10 @@ bool blendCopyDrawsOn(const SDL_Surface& surface);
 void blendCopy(const SDL_Surface& picture, SDL_Rect from, SDL_Surface& surface, SDL_Rect to, SDL_Rect clip,
                bool opaque);
 
+// Draws the `from` part of an ARGB8888 picture onto the whole of an ARGB8888 surface of another size, each
+// pixel the average of the part of the picture it covers (weighted by alpha, so clear pixels lend no colour),
+// a smooth copy rather than the nearest pixel's (made larger, a pixel straddling two of the picture mixes
+// them).
+void resample(const SDL_Surface& picture, SDL_Rect from, SDL_Surface& out);
+
 }  // namespace eng

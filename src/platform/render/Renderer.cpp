@@ -266,7 +266,8 @@ struct FrameList {
 // calls (the painter records), compared with the list of the picture shown, and drawn only when it differs.
 // Everything is drawn in ARGB8888, the format SDL's software blitters blend fastest. Textures are uploaded
 // the first time they are drawn and let go once nobody holds them; a texture drawn at another size than its
-// own, at the same size for two frames running, gets a copy at that size, so the blitter copies it unscaled.
+// own gets a copy at that size, so the blitter copies it unscaled: resampled smoothly (the card bodies, faces
+// and shadows at their on-screen size), by the nearest pixel while that size keeps changing (see settled).
 class SdlRenderer final : public Renderer, public Painter {
 public:
     SdlRenderer(Vec2 screen, Log* log) : Renderer(screen, log) {}
@@ -339,11 +340,16 @@ public:
     }
 
     void render(SceneManager& scenes) override {
+        ++renders_;
         record(scenes);
-        stats_.drawn = !next_.sameAs(shown_);
+        // Copies waiting for their size to settle are made on a frame drawn whole, once it has.
+        const bool settle = redrawWhole_ || (waitFrom_ && renders_ - *waitFrom_ >= kStillRenders);
+        stats_.drawn = settle || !next_.sameAs(shown_);
         stats_.redrawn.clear();
         if (stats_.drawn) {
-            const std::optional<std::vector<SDL_Rect>> parts = partsToDraw();
+            waitFrom_.reset();
+            redrawWhole_ = false;
+            const std::optional<std::vector<SDL_Rect>> parts = settle ? std::nullopt : partsToDraw();
             if (!parts) {
                 play();
                 SDL_RenderPresent(sdl_);
@@ -369,7 +375,10 @@ public:
             return false;
         }
         record(e->scenes);
+        exactCopies_ = true;
+        waitFrom_.reset();
         play();
+        exactCopies_ = false;
         SDL_Surface* shot = target_;
         if (window_) {
             shot = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(screen_.x), static_cast<int>(screen_.y),
@@ -699,12 +708,19 @@ private:
             const SizedKey key{c.textureId, c.src.x, c.src.y,
                                c.src.w,     c.src.h, c.dst.w,
                                c.dst.h,     c.flip,  std::bit_cast<Uint32>(c.color)};
-            auto [it, fresh] = sized_.try_emplace(key);
-            Upload& sized = it->second;
-            if (fresh) {
-                sized = makeSized(*c.texture, c);
-                sizedBytes_ += 4 * static_cast<std::size_t>(c.dst.w) * c.dst.h;
+            auto it = sized_.find(key);
+            if (it == sized_.end() || it->second.rough) {
+                const bool smooth = !resized || settled(key);
+                if (it == sized_.end()) {
+                    it = sized_.try_emplace(key).first;
+                    sizedBytes_ += 4 * static_cast<std::size_t>(c.dst.w) * c.dst.h;
+                }
+                if (smooth || !it->second.made()) {
+                    it->second.release();
+                    it->second = makeSized(*c.texture, c, smooth);
+                }
             }
+            Upload& sized = it->second;
             sized.lastUse = frame_;
             if (sized.made()) {
                 u = &sized;
@@ -746,6 +762,7 @@ private:
         SDL_Surface* pixels = nullptr;
         std::uint64_t lastUse = 0;
         bool opaque = false;
+        bool rough = false;  // a sized copy by the nearest pixel, while its size settles
         bool made() const { return sdl || pixels; }
         void release() {
             if (sdl) SDL_DestroyTexture(sdl);
@@ -795,20 +812,75 @@ private:
         return it->second;
     }
 
-    // The part of the texture a copy shows, scaled (nearest pixel, as the renderer scales) and flipped to its
-    // destination's size, with its tint applied, so that it is blitted as it is: SDL's software blitters
+    struct SizedKey {
+        std::uint64_t texture;
+        int sx, sy, sw, sh, w, h, flip;
+        Uint32 tint;
+        bool operator==(const SizedKey&) const = default;
+    };
+    struct SizedHash {
+        std::size_t operator()(const SizedKey& k) const {
+            std::size_t h = std::hash<std::uint64_t>{}(k.texture);
+            for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.flip})
+                h = h * 1000003u ^ static_cast<std::size_t>(v);
+            h = h * 1000003u ^ k.tint;
+            return h;
+        }
+    };
+
+    static SizedKey lookOf(SizedKey key) {
+        key.w = key.h = 0;
+        return key;
+    }
+
+    // Whether the smooth copy of a picture at the key's size is made now: at once for a look first drawn
+    // scaled and in a screenshot; otherwise once that size has been asked for at kAskedRenders renders
+    // (sprites that move by fractions of a pixel come a pixel wider and narrower by turns) or kStillRenders
+    // after it first was, so a size that keeps changing (a pinch zoom, a tween of scale) resamples nothing
+    // per frame. Meanwhile a rough copy by the nearest pixel is drawn, and a frame is drawn again once the
+    // sizes waited for are due; a smooth copy made on a frame drawn in parts has the next drawn whole.
+    bool settled(const SizedKey& key) {
+        auto [look, fresh] = looks_.try_emplace(lookOf(key), frame_);
+        look->second = frame_;
+        if (fresh || exactCopies_) return true;
+        auto [asked, first] = asked_.try_emplace(key, Asked{renders_, renders_, 0});
+        Asked& a = asked->second;
+        if (first || a.last != renders_) ++a.renders;
+        a.last = renders_;
+        if (a.renders >= kAskedRenders || renders_ - a.first >= kStillRenders) {
+            asked_.erase(asked);
+            // Outside the parts drawn, the calls of that look keep the picture they had.
+            redrawWhole_ = redrawWhole_ || !isWhole(part_);
+            return true;
+        }
+        waitFrom_ = std::max(waitFrom_.value_or(0), asked->second.first);
+        return false;
+    }
+
+    // The part of the texture a copy shows, resampled smoothly (or copied, at its own size) and flipped to
+    // its destination's size, with its tint applied, so that it is blitted as it is: SDL's software blitters
     // blend a plain copy several times faster than a tinted or scaled one.
-    Upload makeSized(const Texture& t, const Command& c) {
+    Upload makeSized(const Texture& t, const Command& c, bool smooth) {
         SDL_Surface* sized =
             SDL_CreateRGBSurfaceWithFormat(0, c.dst.w, c.dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!sized) return {};
         SDL_Surface* source = t.surface();
-        SDL_BlendMode mode;
-        SDL_GetSurfaceBlendMode(source, &mode);
-        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-        SDL_Rect from = c.src, to{0, 0, c.dst.w, c.dst.h};
-        SDL_BlitScaled(source, &from, sized, &to);
-        SDL_SetSurfaceBlendMode(source, mode);
+        const bool resized = c.src.w != c.dst.w || c.src.h != c.dst.h;
+        if (resized && smooth) {
+            // The picture's own pixels when it is drawn unscaled too, else a copy for the while.
+            const auto kept = uploads_.find(t.id());
+            const SDL_Surface* own = kept != uploads_.end() ? kept->second.pixels : nullptr;
+            SDL_Surface* argb = own ? nullptr : SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (const SDL_Surface* from = own ? own : argb) resample(*from, c.src, *sized);
+            SDL_FreeSurface(argb);
+        } else {
+            SDL_BlendMode mode;
+            SDL_GetSurfaceBlendMode(source, &mode);
+            SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+            SDL_Rect from = c.src, to{0, 0, c.dst.w, c.dst.h};
+            SDL_BlitScaled(source, &from, sized, &to);
+            SDL_SetSurfaceBlendMode(source, mode);
+        }
         auto* px = static_cast<Uint32*>(sized->pixels);
         const int stride = sized->pitch / 4;
         if (c.flip & SDL_FLIP_HORIZONTAL)
@@ -825,7 +897,9 @@ private:
                     *p = times(*p >> 24, k.a) << 24 | times((*p >> 16) & 0xFF, k.r) << 16 |
                          times((*p >> 8) & 0xFF, k.g) << 8 | times(*p & 0xFF, k.b);
                 }
-        return uploadSurface(sized);
+        Upload made = uploadSurface(sized);
+        made.rough = resized && !smooth;
+        return made;
     }
 
     // A frame was drawn from next_: it is the picture shown now. Uploads and sized copies not drawn for a
@@ -852,6 +926,11 @@ private:
             it = sized_.erase(it);
         }
         if (sizedBytes_ > kSizedBytes) dropOldestSized();
+        std::erase_if(looks_,
+                      [this](const auto& entry) { return entry.second + kKeepUploadFrames < frame_; });
+        // A size not asked for again soon was a zoom passing through.
+        std::erase_if(asked_,
+                      [this](const auto& entry) { return entry.second.last + kStillRenders < renders_; });
     }
 
     // Sized copies past their budget (tweens of size or tint make a new one each frame): the ones drawn
@@ -875,26 +954,17 @@ private:
         for (auto& [key, u] : sized_) u.release();
         uploads_.clear();
         sized_.clear();
+        looks_.clear();
+        asked_.clear();
         sizedBytes_ = 0;
         invalidate();
     }
 
-    struct SizedKey {
-        std::uint64_t texture;
-        int sx, sy, sw, sh, w, h, flip;
-        Uint32 tint;
-        bool operator==(const SizedKey&) const = default;
-    };
-    struct SizedHash {
-        std::size_t operator()(const SizedKey& k) const {
-            std::size_t h = std::hash<std::uint64_t>{}(k.texture);
-            for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.flip})
-                h = h * 1000003u ^ static_cast<std::size_t>(v);
-            h = h * 1000003u ^ k.tint;
-            return h;
-        }
-    };
-
+    // A size's smooth copy is made kStillRenders after it was first asked for (a quarter of a second), or
+    // once it has been asked for at kAskedRenders renders; a size not asked for over kStillRenders is
+    // forgotten.
+    static constexpr std::uint64_t kStillRenders = 15;
+    static constexpr int kAskedRenders = 3;
     // Drawn frames an upload or a sized copy is kept without being drawn.
     static constexpr std::uint64_t kKeepUploadFrames = 120;
     // The memory the sized copies may take.
@@ -904,7 +974,19 @@ private:
     SDL_Renderer* sdl_ = nullptr;
     std::unordered_map<std::uint64_t, Upload> uploads_;
     std::unordered_map<SizedKey, Upload, SizedHash> sized_;
+    // The looks drawn scaled (a picture's texture, part, flip and tint: a key of no size) and the drawn frame
+    // each was last drawn in.
+    std::unordered_map<SizedKey, std::uint64_t, SizedHash> looks_;
+    struct Asked {
+        std::uint64_t first, last;  // the renders it was first and last asked for at
+        int renders;                // how many renders asked for it
+    };
+    std::unordered_map<SizedKey, Asked, SizedHash> asked_;  // sizes waiting for a copy
     std::size_t sizedBytes_ = 0;
+    std::uint64_t renders_ = 0;              // frames asked for, drawn or not
+    std::optional<std::uint64_t> waitFrom_;  // copies wait for their size to settle since that render
+    bool redrawWhole_ = false;               // copies were made on a frame drawn in parts
+    bool exactCopies_ = false;               // a screenshot: every copy made at its size at once
     FrameList next_, shown_;
     WorldMemory world_;
     bool software_ = false;              // SDL's software renderer: copies are blitted here (blendCopy)
