@@ -56,7 +56,7 @@ TEST(Images, MissingAssetWithoutAStoreIsAPlaceholder) {
     EXPECT_TRUE(stage.engine.log.contains("image asset not found: background/BG_99"));
 }
 
-TEST(Images, FileIsReadOnceAndKeepsItsPixels) {
+TEST(Images, FileIsReadOnceWhileUsedAndKeepsItsPixels) {
     Stage stage(64, 32);
     stage.camera(1)->background = kGreen;
     const auto file = std::filesystem::temp_directory_path() / "larkspire-texture-test.png";
@@ -67,6 +67,12 @@ TEST(Images, FileIsReadOnceAndKeepsItsPixels) {
     EXPECT_EQ(a->height(), 32);
     EXPECT_EQ(texel(*a, 3, 3), kGreen);
     EXPECT_EQ(store.image(file), a);
+    // Kept only while it is used: once every holder let it go, its pixels go too.
+    const std::weak_ptr<const Texture> held = a;
+    a.reset();
+    EXPECT_TRUE(held.expired());
+    auto again = store.image(file);
+    EXPECT_EQ(texel(*again, 3, 3), kGreen);
     std::filesystem::remove(file);
 }
 

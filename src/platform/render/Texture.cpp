@@ -90,7 +90,8 @@ TexturePtr TextureStore::white() {
 
 TexturePtr TextureStore::image(const std::filesystem::path& file) {
     const std::string key = file.string();
-    if (auto it = images_.find(key); it != images_.end()) return it->second;
+    if (auto it = images_.find(key); it != images_.end())
+        if (TexturePtr kept = it->second.lock()) return kept;
     SDL_Surface* s = IMG_Load(key.c_str());
     TexturePtr t;
     if (!s) {
@@ -99,7 +100,7 @@ TexturePtr TextureStore::image(const std::filesystem::path& file) {
     } else {
         t = std::make_shared<Texture>(s, key);
     }
-    images_.emplace(key, t);
+    images_.insert_or_assign(key, t);
     return t;
 }
 

@@ -62,7 +62,8 @@ public:
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
 
-    // An image file, cached by path; the placeholder when it cannot be read.
+    // An image file, cached by path while it is in use (asked for again once every holder let it go, it is
+    // read again); the placeholder when it cannot be read.
     TexturePtr image(const std::filesystem::path& file);
     // An image of the current engine's asset store by path without extension ("background/BG_1").
     TexturePtr asset(std::string_view path);
@@ -96,7 +97,7 @@ private:
         std::uint64_t lastUse = 0;
     };
     Log* log_;
-    std::map<std::string, TexturePtr, std::less<>> images_;
+    std::map<std::string, std::weak_ptr<const Texture>, std::less<>> images_;
     std::map<std::tuple<std::string, int, std::string>, Cached> texts_;
     std::map<std::string, TexturePtr, std::less<>> emoji_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
