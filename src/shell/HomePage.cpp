@@ -64,9 +64,13 @@ private:
         const Vec2 canvas = eng::canvasSize();
         const eng::Rect safe = eng::safeArea();
         const float scale = eng::canvasScale();
-        if (!img || canvas.y <= 0 || scale <= 0 || (canvas == fittedTo_ && safe == safeOf_)) return;
+        if (!img || canvas.y <= 0 || scale <= 0) return;
+        // The picture is let go while the page is hidden, and the one it shows again may be another.
+        const Vec2 picture = img->texture ? img->texture->size() : Vec2{};
+        if (canvas == fittedTo_ && safe == safeOf_ && picture == pictureSize_) return;
         fittedTo_ = canvas;
         safeOf_ = safe;
+        pictureSize_ = picture;
         // The page's rectangle is the safe area: the picture's centre is the screen's, seen from there.
         const Vec2 safeCentre{(safe.x + safe.w / 2) / scale, (safe.y + safe.h / 2) / scale};
         eng::place(*node(),
@@ -84,6 +88,7 @@ private:
     }
     Vec2 fittedTo_{};
     eng::Rect safeOf_{};
+    Vec2 pictureSize_{};
 };
 
 // background/BG_<id> of the profile's background; the first one when the catalogue has no such entry.
@@ -286,8 +291,8 @@ eng::Node* build(eng::Node& canvas, UICanvas& ui) {
     auto* page = home->add<HomePlageScript>();
     auto* screen = home->add<GameCanvas>();
 
-    eng::Image* background =
-        eng::ui::image(*home, "Background", Layout::stretch(), Color::white(), BackgroundPicture());
+    eng::Image* background = eng::ui::image(*home, "Background", Layout::stretch(), Color::white());
+    PaintOnShow(*background, BackgroundPicture);
     background->node()->add<CoverBackground>();
 
     eng::Node* root = eng::ui::element(*home, "rootParrent", Layout::stretch());
@@ -300,6 +305,8 @@ eng::Node* build(eng::Node& canvas, UICanvas& ui) {
     page->btnPlay = PillButton(*home, "btnPlay", AboveBar(kPlayAt, kPlaySize), "G_Play", "Play", true,
                                OnCanvas(&UICanvas::OnPlayClick))
                         ->node();
+    // The page is hidden while a level is played: its background and plates, about 9 MB, go meanwhile.
+    LetPicturesGoWhileHidden(*home);
     return home;
 }
 

@@ -27,22 +27,40 @@ namespace {
 class PictureOnShow : public eng::Behaviour {
 public:
     explicit PictureOnShow(std::function<eng::TexturePtr()> make) : make_(std::move(make)) {}
+    bool letGoWhenHidden = false;
 
 protected:
     void onEnable() override {
         auto* img = node()->get<eng::Image>();
-        if (img && !img->texture) img->texture = make_();
+        if (!img || img->texture) return;
+        img->texture = make_();
+        made_ = img->texture.get();
+    }
+    void onDisable() override {
+        auto* img = node()->get<eng::Image>();
+        if (letGoWhenHidden && img && img->texture.get() == made_) img->texture.reset();
+        made_ = nullptr;
     }
 
 private:
     std::function<eng::TexturePtr()> make_;
+    const eng::Texture* made_ = nullptr;
 };
+
+void LetGo(eng::Node& node) {
+    if (auto* picture = node.get<PictureOnShow>()) picture->letGoWhenHidden = true;
+    for (const auto& child : node.children()) LetGo(*child);
+}
+
+}  // namespace
 
 void PaintOnShow(eng::Image& img, std::function<eng::TexturePtr()> make) {
     img.node()->add<PictureOnShow>(std::move(make));
 }
 
-}  // namespace
+void LetPicturesGoWhileHidden(eng::Node& root) {
+    LetGo(root);
+}
 
 eng::Image* Picture(eng::Node& parent, std::string name, const Layout& layout, const char* glyph) {
     eng::Image* img = eng::ui::image(parent, std::move(name), layout, Color::white());

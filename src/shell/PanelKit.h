@@ -32,9 +32,16 @@ using Kit::Emoji;
 eng::Label* Text(eng::Node& parent, std::string name, const eng::Layout& layout, std::string text, float size,
                  eng::Color color, bool bold = false);
 
-// An emoji drawn to fit its box, keeping its proportions. Like a plate's, its picture is made the first time
-// it shows (a picture given to it before then is kept).
+// An emoji drawn to fit its box, keeping its proportions; like a plate's, its picture is made the first time
+// it shows (PaintOnShow).
 eng::Image* Picture(eng::Node& parent, std::string name, const eng::Layout& layout, const char* glyph);
+
+// Gives `img` the picture `make` answers the first time it shows, unless it has one by then.
+void PaintOnShow(eng::Image& img, std::function<eng::TexturePtr()> make);
+
+// The pictures made on show under `root` are let go each time it is hidden, and made again when it shows:
+// for a page that stays hidden for long stretches, as the home page does while a level is played.
+void LetPicturesGoWhileHidden(eng::Node& root);
 
 // The game's name with its row of sparkles 140 below, centred across the parent at a height from its middle.
 void GameTitle(eng::Node& parent, float y);

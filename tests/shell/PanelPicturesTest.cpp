@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Node.h"
 #include "platform/ui/Image.h"
@@ -68,6 +69,41 @@ TEST(PanelPictures, TheHomePagesPlatesArePaintedWhileItShows) {
         SCOPED_TRACE(plate);
         ASSERT_TRUE(h.node(plate).activeInHierarchy());
         EXPECT_TRUE(Picture(h, plate));
+    }
+}
+
+// While a level is played the home page holds no pictures of its own; back on it, it shows the same ones.
+TEST(PanelPictures, TheHomePageLetsItsPicturesGoWhileALevelIsPlayedAndShowsThemAgainOnItsReturn) {
+    test::Harness h({"--set-pref", R"(DataPlayer="{\"IsFinishTutorial\":true,\"backGroundID\":4}")"});
+    h.wait(5.5);
+    const char* kPictures[] = {"UICanvas/Home/Background", "UICanvas/Home/rootParrent/btnButtonFunctions",
+                               "UICanvas/Home/btnPlay"};
+    std::vector<std::string> names;
+    std::vector<eng::Vec2> sizes;
+    for (const char* path : kPictures) {
+        const eng::TexturePtr picture = Picture(h, path);
+        ASSERT_TRUE(picture) << path;
+        names.push_back(picture->name());
+        sizes.push_back(picture->size());
+    }
+    EXPECT_TRUE(names[0].ends_with("BG_4.png")) << names[0];
+    std::weak_ptr<const eng::Texture> background = Picture(h, kPictures[0]);
+
+    h.click("UICanvas/Home/btnPlay");
+    h.wait(2);
+    for (const char* path : kPictures) EXPECT_FALSE(Picture(h, path)) << path;
+    EXPECT_TRUE(background.expired()) << "the background is kept elsewhere";
+
+    h.click("UICanvas/GamePlayUI/Hud/btnPause");
+    h.wait(1);
+    h.click("UICanvas/GamePause/Body/btnHome");
+    h.wait(1);
+    for (std::size_t i = 0; i < std::size(kPictures); ++i) {
+        SCOPED_TRACE(kPictures[i]);
+        const eng::TexturePtr picture = Picture(h, kPictures[i]);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->name(), names[i]);
+        EXPECT_EQ(picture->size(), sizes[i]);
     }
 }
 
