@@ -105,3 +105,17 @@ TEST(Blend, ResampledPixelsAverageTheAreaTheyCover) {
             EXPECT_EQ(at(*out, x, 0), c.expected[static_cast<std::size_t>(x)]) << x;
     }
 }
+
+// Down a picture taller than the rows an output row reads (the rows are made and let go on the way down):
+// nine grey rows made four, each the average of the rows it covers.
+TEST(Blend, ResampledRowsAverageTheRowsTheyCoverAllTheWayDown) {
+    Surface picture = argb(3, 9), out = argb(3, 4);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 3; ++x)
+            at(*picture, x, y) = 0xFF000000u | 0x010101u * static_cast<Uint32>(30 * y);
+    resample(*picture, {0, 0, 3, 9}, *out);
+    const Uint32 kGreys[] = {20, 87, 153, 220};  // 45 / 2.25, 195 / 2.25, 345 / 2.25, 495 / 2.25
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(at(*out, x, y), 0xFF000000u | 0x010101u * kGreys[y]) << x << "," << y;
+}

@@ -99,35 +99,44 @@ std::vector<Taps> tapsFor(int source, int out) {
 void resample(const SDL_Surface& picture, SDL_Rect from, SDL_Surface& out) {
     if (from.w <= 0 || from.h <= 0 || out.w <= 0 || out.h <= 0) return;
     const std::vector<Taps> across = tapsFor(from.w, out.w), down = tapsFor(from.h, out.h);
-    // Rows of the part made `out.w` wide, in premultiplied channels (b, g, r, a).
-    std::vector<float> rows(static_cast<std::size_t>(from.h) * out.w * 4);
-    for (int y = 0; y < from.h; ++y) {
-        const auto* src =
-            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(picture.pixels) +
-                                                   (from.y + y) * picture.pitch) +
-            from.x;
-        float* row = &rows[static_cast<std::size_t>(y) * out.w * 4];
-        for (int x = 0; x < out.w; ++x) {
-            const Taps& t = across[static_cast<std::size_t>(x)];
-            float sum[4] = {0, 0, 0, 0};
-            for (std::size_t i = 0; i < t.weights.size(); ++i) {
-                const std::uint32_t p = src[t.first + static_cast<int>(i)];
-                const float a = static_cast<float>(p >> 24) * t.weights[i];
-                sum[0] += static_cast<float>(p & 0xFF) * a;
-                sum[1] += static_cast<float>((p >> 8) & 0xFF) * a;
-                sum[2] += static_cast<float>((p >> 16) & 0xFF) * a;
-                sum[3] += a;
+    // Rows of the part made `out.w` wide, in premultiplied channels (b, g, r, a). An output row reads a few
+    // consecutive ones, further down for each output row, so only the last `span` made are kept (source row
+    // r in slot r % span): a background's would be 16 bytes per source row and output column, 11 MB.
+    std::size_t span = 1;
+    for (const Taps& t : down) span = std::max(span, t.weights.size());
+    std::vector<float> rows(span * out.w * 4);
+    const auto slot = [&](int r) { return &rows[static_cast<std::size_t>(r) % span * out.w * 4]; };
+    int made = 0;  // the source rows made so far
+    const auto makeRows = [&](int upTo) {
+        for (; made < upTo; ++made) {
+            const auto* src =
+                reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(picture.pixels) +
+                                                       (from.y + made) * picture.pitch) +
+                from.x;
+            float* row = slot(made);
+            for (int x = 0; x < out.w; ++x) {
+                const Taps& t = across[static_cast<std::size_t>(x)];
+                float sum[4] = {0, 0, 0, 0};
+                for (std::size_t i = 0; i < t.weights.size(); ++i) {
+                    const std::uint32_t p = src[t.first + static_cast<int>(i)];
+                    const float a = static_cast<float>(p >> 24) * t.weights[i];
+                    sum[0] += static_cast<float>(p & 0xFF) * a;
+                    sum[1] += static_cast<float>((p >> 8) & 0xFF) * a;
+                    sum[2] += static_cast<float>((p >> 16) & 0xFF) * a;
+                    sum[3] += a;
+                }
+                std::copy(sum, sum + 4, row + 4 * x);
             }
-            std::copy(sum, sum + 4, row + 4 * x);
         }
-    }
+    };
     for (int y = 0; y < out.h; ++y) {
         const Taps& t = down[static_cast<std::size_t>(y)];
+        makeRows(t.first + static_cast<int>(t.weights.size()));
         auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out.pixels) + y * out.pitch);
         for (int x = 0; x < out.w; ++x) {
             float sum[4] = {0, 0, 0, 0};
             for (std::size_t i = 0; i < t.weights.size(); ++i) {
-                const float* p = &rows[(static_cast<std::size_t>(t.first) + i) * out.w * 4 + 4 * x];
+                const float* p = slot(t.first + static_cast<int>(i)) + 4 * x;
                 for (int c = 0; c < 4; ++c) sum[c] += p[c] * t.weights[i];
             }
             const auto byte = [](float v) {
