@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "platform/core/Engine.h"
 #include "platform/render/Painter.h"
@@ -227,21 +228,13 @@ Label::Fitted Label::workOutFit(Vec2 rectSize, float scale) const {
 
 const Label::Fitted& Label::fitFor(Vec2 rectSize, float scale) const {
     Cache& c = cache_;
-    if (!c.fitValid || c.text != text || c.fontSize != fontSize || c.rect.x != rectSize.x ||
-        c.rect.y != rectSize.y || c.scale != scale || c.minScale != minFontScale ||
-        c.spacing != lineSpacing || c.rich != richText || c.bold != bold || c.wrapOn != wordWrap ||
-        c.font != font) {
+    const auto from = std::tie(text, font, fontSize, minFontScale, lineSpacing, scale, rectSize.x, rectSize.y,
+                               richText, bold, wordWrap);
+    auto kept = std::tie(c.text, c.font, c.fontSize, c.minScale, c.spacing, c.scale, c.rect.x, c.rect.y,
+                         c.rich, c.bold, c.wrapOn);
+    if (!c.fitValid || kept != from) {
         c.fit = workOutFit(rectSize, scale);
-        c.text = text;
-        c.font = font;
-        c.fontSize = fontSize;
-        c.minScale = minFontScale;
-        c.spacing = lineSpacing;
-        c.scale = scale;
-        c.rect = rectSize;
-        c.rich = richText;
-        c.bold = bold;
-        c.wrapOn = wordWrap;
+        kept = from;
         c.fitValid = true;
         c.linesValid = false;
     }
@@ -285,11 +278,8 @@ void Label::draw(Painter& painter, const Affine2& toPixels, Rect rect, float alp
     if (!c.linesValid || c.pixelSize != px || c.box != box || c.visible != visibleCharacters ||
         !(c.color == color) || c.align != hAlign) {
         c.lines = layoutLines(px, box, fit.wrap);
-        c.pixelSize = px;
-        c.box = box;
-        c.visible = visibleCharacters;
-        c.color = color;
-        c.align = hAlign;
+        std::tie(c.pixelSize, c.box, c.visible, c.color, c.align) =
+            std::tie(px, box, visibleCharacters, color, hAlign);
         c.linesValid = true;
     }
     const float blockH = c.lines.size.y / s;
