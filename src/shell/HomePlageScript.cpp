@@ -8,15 +8,13 @@
 #include "platform/scene/Node.h"
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
-#include "shell/AudioManager.h"
 #include "shell/ButtonSwitch.h"
+#include "shell/PanelPress.h"
 #include "shell/UICanvas.h"
 
 namespace {
 
-void Click() {
-    if (AudioManager::Instance) AudioManager::Instance->PlaySoundClick();
-}
+using PanelPress::Click;
 
 void SetShown(const eng::NodeRef& ref, bool shown) {
     if (eng::Node* n = ref.get()) n->setActive(shown);

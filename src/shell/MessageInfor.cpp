@@ -6,8 +6,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/OpacityGroup.h"
 #include "profile/PlayerNotices.h"
-#include "shell/AudioManager.h"
 #include "shell/PanelKit.h"
+#include "shell/PanelPress.h"
 #include "shell/UICanvas.h"
 #include "shell/kit/GameUtils.h"
 
@@ -25,7 +25,7 @@ void MessageInfor::Showmessage(const std::string& message, std::function<void()>
 void MessageInfor::Yes_Click() {
     if (leaving_) return;
     leaving_ = true;
-    if (AudioManager::Instance) AudioManager::Instance->PlaySoundClick();
+    PanelPress::Click();
     eng::Node* body = tranAnim.get();
     const auto gone = [this] {
         if (OnYes) std::exchange(OnYes, {})();

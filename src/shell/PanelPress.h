@@ -5,7 +5,7 @@
 #include "platform/scene/Node.h"
 #include "shell/AudioManager.h"
 
-// What the buttons of the settings, pause and player panels share.
+// What the buttons of the shell's panels share.
 namespace PanelPress {
 
 // A press on one of a panel's operations; nothing once the panel's node is gone.

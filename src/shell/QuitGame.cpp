@@ -2,17 +2,15 @@
 
 #include "platform/core/Engine.h"
 #include "platform/scene/Node.h"
-#include "shell/AudioManager.h"
 #include "shell/Look.h"
 #include "shell/PanelKit.h"
+#include "shell/PanelPress.h"
 #include "shell/UICanvas.h"
 #include "shell/kit/GameUtils.h"
 
 namespace {
 
-void Click() {
-    if (AudioManager::Instance) AudioManager::Instance->PlaySoundClick();
-}
+using PanelPress::Click;
 
 }  // namespace
 

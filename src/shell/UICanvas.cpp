@@ -23,6 +23,7 @@
 #include "shell/AudioManager.h"
 #include "shell/MessageInfor.h"
 #include "shell/PanelKit.h"
+#include "shell/PanelPress.h"
 #include "shell/QuitGame.h"
 #include "shell/ReviewGame.h"
 #include "shell/ToastGame.h"
@@ -34,9 +35,7 @@ eng::Log& Log() {
     return eng::Engine::current().log;
 }
 
-void Click() {
-    if (AudioManager::Instance) AudioManager::Instance->PlaySoundClick();
-}
+using PanelPress::Click;
 
 void SetLabel(eng::Node* n, const std::string& text) {
     if (auto* label = n ? n->get<eng::Label>() : nullptr) label->text = text;
