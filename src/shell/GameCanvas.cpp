@@ -14,14 +14,6 @@
 #include "shell/UICanvas.h"
 #include "shell/kit/ShakeEffect.h"
 
-namespace {
-
-void SetShown(const eng::NodeRef& ref, bool shown) {
-    if (eng::Node* n = ref.get()) n->setActive(shown);
-}
-
-}  // namespace
-
 std::string GameCanvas::CountdownText(float seconds) {
     const long long whole = seconds > 0 ? static_cast<long long>(std::floor(seconds)) : 0;
     char text[32];
@@ -61,8 +53,8 @@ void GameCanvas::update(float dt) {
         if (eng::Node* n = txtTime.get())
             if (auto* label = n->get<eng::Label>())
                 label->text = counting ? CountdownText(rest) : std::string();
-        SetShown(objTime, counting);
-        SetShown(iConred, !counting);
+        objTime.setActive(counting);
+        iConred.setActive(!counting);
     }
     if (++ci % kGiftCheckFrames == 0) {
         ci = 1;

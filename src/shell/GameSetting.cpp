@@ -33,10 +33,6 @@ eng::Log& Log() {
     return eng::Engine::current().log;
 }
 
-void SetShown(const eng::NodeRef& ref, bool shown) {
-    if (eng::Node* n = ref.get()) n->setActive(shown);
-}
-
 // A square cream button with an emoji, no caption.
 eng::Node* SmallButton(eng::Node& parent, std::string name, const Layout& layout, const char* glyph,
                        std::function<void()> onClick) {
@@ -161,8 +157,8 @@ void GameSetting::ShowLoginFacebookButton() {
 }
 
 void GameSetting::ShowLoginButtons(bool loggedIn) {
-    SetShown(objFBLogin, !loggedIn);
-    SetShown(objFBNotLogin, loggedIn);
+    objFBLogin.setActive(!loggedIn);
+    objFBNotLogin.setActive(loggedIn);
 }
 
 void GameSetting::OnPreviousLanguage() {
@@ -210,8 +206,8 @@ void GameSetting::OnNotificationClick() {
 void GameSetting::UpdateNOtiState() {
     const PlayerSetting* s = Settings();
     const bool on = s && s->isNoti;
-    SetShown(notiOn, on);
-    SetShown(notiOff, !on);
+    notiOn.setActive(on);
+    notiOff.setActive(!on);
 }
 
 nlohmann::ordered_json GameSetting::State() const {

@@ -16,10 +16,6 @@ namespace {
 
 using PanelPress::Click;
 
-void SetShown(const eng::NodeRef& ref, bool shown) {
-    if (eng::Node* n = ref.get()) n->setActive(shown);
-}
-
 }  // namespace
 
 void HomePlageScript::start() {
@@ -56,15 +52,15 @@ void HomePlageScript::UpdateCoin() {
 
 void HomePlageScript::ShowTab(const eng::NodeRef& tab, int btnID) {
     Click();
-    for (const eng::NodeRef* panel : {&homeUI, &InvenUI}) SetShown(*panel, panel == &tab);
-    SetShown(btnPlay, &tab == &homeUI);
+    for (const eng::NodeRef* panel : {&homeUI, &InvenUI}) panel->setActive(panel == &tab);
+    btnPlay.setActive(&tab == &homeUI);
     SetActiveButton(btnID);
 }
 
 void HomePlageScript::ShowContent(bool shown) {
-    SetShown(rootParrent, shown);
+    rootParrent.setActive(shown);
     eng::Node* home = homeUI.get();
-    SetShown(btnPlay, shown && home && home->activeSelf());
+    btnPlay.setActive(shown && home && home->activeSelf());
 }
 
 void HomePlageScript::OnHomeClick() {
@@ -91,7 +87,7 @@ void HomePlageScript::CloseSpin() {
 
 void HomePlageScript::OnWatchAdsClick() {
     if (!UICanvas::Instance) return;
-    SetShown(objAds, false);
+    objAds.setActive(false);
     auto life = node()->watch();
     UICanvas::Instance->WatchVideo(
         [this, life] {
@@ -105,7 +101,7 @@ void HomePlageScript::OnWatchAdsClick() {
 void HomePlageScript::OnFailedWatchAds() {
     eng::after(kAdRetryDelay,
                [this] {
-                   SetShown(objAds, true);
+                   objAds.setActive(true);
                    if (UICanvas::Instance)
                        UICanvas::Instance->ShowMessage(
                            MultiLang::GetString("PU_Ad_is_not_Available", "Ads is not available yet!"), {});

@@ -45,10 +45,6 @@ void SetText(eng::Node* panel, const char* path, const std::string& text) {
     if (panel) SetLabel(panel->find(path), text);
 }
 
-void Show(const eng::NodeRef& ref, bool shown) {
-    if (eng::Node* n = ref.get()) n->setActive(shown);
-}
-
 // Credits a collected reward to the profile: coins through AddCoin (which tells the coin labels), the
 // boosters to their counts, a chest entry by entry.
 void Credit(ControlPlayerUser& owner, const RewardGame& r) {
@@ -244,9 +240,9 @@ void UICanvas::OnPlayClick() {
 }
 
 void UICanvas::GoToPlayScene() {
-    Show(objHomepage, false);
-    Show(loadData, true);
-    Show(gamePlayUI, true);
+    objHomepage.setActive(false);
+    loadData.setActive(true);
+    gamePlayUI.setActive(true);
     if (LoadData::Instance) LoadData::Instance->InitPlaygame();
     if (IsPlayScreen()) AppLovinAdsManager::Instance()->ShowBanner();
 }
@@ -255,7 +251,7 @@ void UICanvas::ShowGamePause() {
     if (!ControlPlayerUser::Instance || !ControlPlayerUser::Instance->player.IsFinishTutorial) return;
     AppLovinAdsManager::Instance()->ShowInterstitial({}, true);
     Click();
-    Show(gamePause, true);
+    gamePause.setActive(true);
     if (LoadData::Instance) LoadData::Instance->isPauseRuntime = true;
 }
 
@@ -266,35 +262,35 @@ void UICanvas::GoToHome() {
 
 void UICanvas::MoveToHomeNoSound() {
     if (AudioManager::Instance) AudioManager::Instance->PlayMenuSoundStopMusic();
-    Show(gamePlayUI, false);
-    Show(loadData, false);
-    Show(objHomepage, true);
+    gamePlayUI.setActive(false);
+    loadData.setActive(false);
+    objHomepage.setActive(true);
     AppLovinAdsManager::Instance()->HideBanner();
     RefreshHome();
 }
 
 void UICanvas::OnPackClick() {
     Click();
-    Show(objHomepage, false);
+    objHomepage.setActive(false);
     OpenStandIn("PackSelection", "📦", MultiLang::GetString("HM_ComingSoon", "Coming soon"),
-                [this] { Show(objHomepage, true); });
+                [this] { objHomepage.setActive(true); });
 }
 
 void UICanvas::ClosePack() {
     Click();
     onStandInClose_ = {};
     ClosePanel(standIn.get());
-    Show(objHomepage, true);
+    objHomepage.setActive(true);
 }
 
 void UICanvas::OnSettingClick() {
     Click();
-    Show(settingUI, true);
+    settingUI.setActive(true);
 }
 
 void UICanvas::ShowInforPlayer() {
     Click();
-    Show(playerInfor, true);
+    playerInfor.setActive(true);
 }
 
 void UICanvas::SHowQuitGame() {
@@ -464,7 +460,7 @@ void UICanvas::ShowChangeAvatar() {
 }
 
 void UICanvas::ShowLoading(bool isActive) {
-    Show(obLoading, isActive);
+    obLoading.setActive(isActive);
 }
 
 void UICanvas::ACHideLoading() {

@@ -23,6 +23,10 @@ Node* NodeRef::get() const {
     return p && !p->destroyed() ? p.get() : nullptr;
 }
 
+void NodeRef::setActive(bool active) const {
+    if (Node* n = get()) n->setActive(active);
+}
+
 const char* toString(PressResult r) {
     switch (r) {
         case PressResult::Pressed:

@@ -22,6 +22,8 @@ public:
     Node* get() const;
     explicit operator bool() const { return get() != nullptr; }
     Node* operator->() const { return get(); }
+    // Shows or hides the node; nothing once it is gone.
+    void setActive(bool active) const;
 
 private:
     std::weak_ptr<Node> node_;
