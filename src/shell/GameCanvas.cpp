@@ -50,9 +50,7 @@ void GameCanvas::update(float dt) {
         } else {
             rest = 0;
         }
-        if (eng::Node* n = txtTime.get())
-            if (auto* label = n->get<eng::Label>())
-                label->text = counting ? CountdownText(rest) : std::string();
+        eng::setLabelText(txtTime.get(), counting ? CountdownText(rest) : std::string());
         objTime.setActive(counting);
         iConred.setActive(!counting);
     }

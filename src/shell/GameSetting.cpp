@@ -91,9 +91,7 @@ void GameSetting::LoadLanguage() {
 
 void GameSetting::ShowLanguage() {
     if (idDropDown < 0 || idDropDown >= static_cast<int>(MultiLang::Languages.size())) return;
-    if (eng::Node* n = txtLanguage.get())
-        if (auto* label = n->get<eng::Label>())
-            label->text = MultiLang::Languages[static_cast<std::size_t>(idDropDown)].Name;
+    eng::setLabelText(txtLanguage.get(), MultiLang::Languages[static_cast<std::size_t>(idDropDown)].Name);
 }
 
 void GameSetting::OnMuteFxClick() {

@@ -45,9 +45,7 @@ void HomePlageScript::SetActiveButton(int btnID) {
 
 void HomePlageScript::UpdateCoin() {
     if (!ControlPlayerUser::Instance) return;
-    if (eng::Node* n = txtCoin.get())
-        if (auto* label = n->get<eng::Label>())
-            label->text = std::to_string(ControlPlayerUser::Instance->player.coint);
+    eng::setLabelText(txtCoin.get(), std::to_string(ControlPlayerUser::Instance->player.coint));
 }
 
 void HomePlageScript::ShowTab(const eng::NodeRef& tab, int btnID) {

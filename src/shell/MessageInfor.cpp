@@ -15,8 +15,7 @@ void MessageInfor::Showmessage(const std::string& message, std::function<void()>
     OnYes = std::move(_OnYes);
     leaving_ = false;
     node()->setActive(true);
-    if (eng::Node* n = txtContent.get())
-        if (auto* label = n->get<eng::Label>()) label->text = message;
+    eng::setLabelText(txtContent.get(), message);
     if (group) group->alpha = 0;
     Fade(1, kFadeInSeconds);
     if (eng::Node* body = tranAnim.get()) GameUtils::MoveInPopup(*body);

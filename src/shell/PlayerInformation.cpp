@@ -28,11 +28,6 @@ using namespace PanelKit;
 using PanelPress::Click;
 using PanelPress::On;
 
-void SetText(const eng::NodeRef& ref, const std::string& text) {
-    if (eng::Node* n = ref.get())
-        if (auto* label = n->get<eng::Label>()) label->text = text;
-}
-
 // The text on one line: a control character is written as an escape (\n, \x1b), so a typed name
 // cannot start a log line of its own.
 std::string OneLine(std::string_view text) {
@@ -112,11 +107,11 @@ void PlayerInformation::InitPlayerInfor() {
     if (!owner) return;
     const PlayerUser& p = owner->player;
     UpdatePlayerName();
-    SetText(txtCoin, std::to_string(p.coint));
-    SetText(txtTotalStart, std::to_string(owner->GetAllStartArchieve()));
-    SetText(txtTotalHint, std::to_string(p.hintCount));
-    SetText(txtTotalUndo, std::to_string(p.undoCount));
-    SetText(txtTotalShuffle, std::to_string(p.shufflecount));
+    eng::setLabelText(txtCoin.get(), std::to_string(p.coint));
+    eng::setLabelText(txtTotalStart.get(), std::to_string(owner->GetAllStartArchieve()));
+    eng::setLabelText(txtTotalHint.get(), std::to_string(p.hintCount));
+    eng::setLabelText(txtTotalUndo.get(), std::to_string(p.undoCount));
+    eng::setLabelText(txtTotalShuffle.get(), std::to_string(p.shufflecount));
 }
 
 void PlayerInformation::UpdatePlayerIcon() {

@@ -16,8 +16,7 @@ void ToastGame::ShowToast(const std::string& mess) {
     if (!body) return;
     const auto& tweens = eng::Engine::current().tweens;
     if (tweens) tweens->kill(body);
-    if (eng::Node* n = txtMessage.get())
-        if (auto* label = n->get<eng::Label>()) label->text = mess;
+    eng::setLabelText(txtMessage.get(), mess);
     if (tweens) tweens->moveLocalY(*body, kShownY, kMoveSeconds);
     eng::after(kShownSeconds,
                [this] {

@@ -37,12 +37,8 @@ eng::Log& Log() {
 
 using PanelPress::Click;
 
-void SetLabel(eng::Node* n, const std::string& text) {
-    if (auto* label = n ? n->get<eng::Label>() : nullptr) label->text = text;
-}
-
 void SetText(eng::Node* panel, const char* path, const std::string& text) {
-    if (panel) SetLabel(panel->find(path), text);
+    if (panel) eng::setLabelText(panel->find(path), text);
 }
 
 // Credits a collected reward to the profile: coins through AddCoin (which tells the coin labels), the
@@ -180,9 +176,9 @@ void UICanvas::Later(double seconds, std::function<void()> fn) {
 
 void UICanvas::LoadUI() {
     if (ControlPlayerUser::Instance)
-        SetLabel(txtName.get(), ControlPlayerUser::Instance->player.PlayerName.empty()
-                                    ? MultiLang::GetString("G_YourName", "Your name")
-                                    : ControlPlayerUser::Instance->player.PlayerName);
+        eng::setLabelText(txtName.get(), ControlPlayerUser::Instance->player.PlayerName.empty()
+                                             ? MultiLang::GetString("G_YourName", "Your name")
+                                             : ControlPlayerUser::Instance->player.PlayerName);
     LoadAvatar();
 }
 
@@ -221,10 +217,9 @@ void UICanvas::OnDailyRewardClick() {
 
 void UICanvas::RefreshHome() {
     if (!ControlPlayerUser::Instance) return;
-    if (eng::Node* n = txtHomeLevel.get())
-        if (auto* label = n->get<eng::Label>())
-            label->text = MultiLang::GetString("G_Level", "Level /s/",
-                                               ControlPlayerUser::Instance->player.LevelSelected);
+    eng::setLabelText(
+        txtHomeLevel.get(),
+        MultiLang::GetString("G_Level", "Level /s/", ControlPlayerUser::Instance->player.LevelSelected));
 }
 
 bool UICanvas::IsPlayScreen() const {

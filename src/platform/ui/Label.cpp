@@ -294,4 +294,8 @@ void Label::draw(Painter& painter, const Affine2& toPixels, Rect rect, float alp
     }
 }
 
+void setLabelText(Node* node, std::string text) {
+    if (auto* label = node ? node->get<Label>() : nullptr) label->text = std::move(text);
+}
+
 }  // namespace eng

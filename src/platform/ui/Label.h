@@ -104,4 +104,7 @@ private:
     mutable Cache cache_;
 };
 
+// Sets the text of the label on `node`; nothing without a node or without a label on it.
+void setLabelText(Node* node, std::string text);
+
 }  // namespace eng
