@@ -24,6 +24,11 @@ public:
     virtual void ShowGameLoose(std::function<void()> onReviveClick, std::function<void()> onReviveMoney,
                                std::function<void()> onReplay, int numberWatchAds) = 0;
     virtual void ShowLoading(bool isActive) = 0;
+    // The booster offer: OnBuyPack runs once when it closes, 0 for the advertisement, -1 closed.
+    virtual void ShowUIBuyItem(int BuyID, std::function<void(int)> OnBuyPack, std::function<void()> onClose,
+                               int numberWatchAds) = 0;
+    // The tutorial's arrow over a world position.
+    virtual void ShowPosArrow(eng::Vec3 pos) = 0;
 
 protected:
     ~PlayScreen() = default;
@@ -39,6 +44,7 @@ public:
     virtual void PlaySoundWin() = 0;
     virtual void PlaySoundLoose() = 0;
     virtual void PlayShuffle() = 0;
+    virtual void PlayFly() = 0;
 
 protected:
     ~PlaySounds() = default;

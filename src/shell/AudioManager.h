@@ -54,7 +54,7 @@ public:
     void PlaySoundWin() override;
     void PlaySoundMatch() override;
     void PlaySoundLoose() override;
-    void PlayFly();
+    void PlayFly() override;
     void PlayShuffle() override;
     void PlayAudioStar(int star);
     void PlayStar1Win();

@@ -1,13 +1,25 @@
 #pragma once
+#include <functional>
 
-namespace eng {
-class Node;
-}  // namespace eng
+#include "platform/scene/Behaviour.h"
+#include "platform/ui/Controls.h"
 
-// The stand-in lose banner "GameLoose": the full tank told, and Replay.
-namespace GameLoose {
+// The lose panel "GameLoose": the full tank told, the revives, Replay and Home. The canvas shows it and
+// fills it in (InitGameLoose).
+class GameLoose : public eng::Behaviour {
+public:
+    eng::NodeRef tranAnim;  // the body
+    std::function<void()> OnReviveAds, OnReviveMoney, OnReplay;
 
-// Builds the banner, hidden, on the canvas; Replay goes to the canvas.
-eng::Node* build(eng::Node& canvas);
+    // Fills the panel in; numberLoose is the number of advertisement revives already used in this game.
+    void InitGameLoose(std::function<void()> _onReviveAds, std::function<void()> _onReviveMoney,
+                       std::function<void()> _onReplay, int numberLoose);
+    void OnReplayClick();
 
-}  // namespace GameLoose
+    // The panel, hidden, on the canvas.
+    static GameLoose* build(eng::Node& canvas);
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+};

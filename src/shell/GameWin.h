@@ -1,13 +1,26 @@
 #pragma once
+#include "platform/scene/Behaviour.h"
+#include "platform/ui/Controls.h"
+#include "profile/PlayerUser.h"
 
-namespace eng {
-class Node;
-}  // namespace eng
+// The win panel "GameWin": the coins a win brings, its stars, and the ways on (Home, Next). The canvas
+// shows it and fills it in (InitReward).
+class GameWin : public eng::Behaviour {
+public:
+    eng::NodeRef tranAnim;  // the body
 
-// The stand-in win banner "GameWin": the headline, the level, its stars and coins, Replay and Next.
-namespace GameWin {
+    // Fills the panel in for a won game.
+    void InitReward(const ResultPlaying& r);
+    void ButtonHomeClick();
+    void ButtonNextClick();
 
-// Builds the banner, hidden, on the canvas; its buttons go to the canvas.
-eng::Node* build(eng::Node& canvas);
+    // The panel, hidden, on the canvas.
+    static GameWin* build(eng::Node& canvas);
 
-}  // namespace GameWin
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    int coin_ = 0, star_ = 0, level_ = 0;
+};

@@ -19,12 +19,15 @@
 #include "shell/LoadingOverlay.h"
 #include "shell/Look.h"
 #include "shell/MessageInfor.h"
+#include "shell/NotEnoughCoin.h"
 #include "shell/PanelKit.h"
 #include "shell/PlayControls.h"
 #include "shell/PlayerInformation.h"
 #include "shell/QuitGame.h"
 #include "shell/ToastGame.h"
+#include "shell/Tutorial.h"
 #include "shell/UICanvas.h"
+#include "shell/UIShuffle.h"
 #include "shell/kit/PicnhToZoom.h"
 
 namespace HomeScene {
@@ -132,8 +135,13 @@ void build(eng::Node& scene) {
     ui->objHomepage = HomePage::build(root, *ui);
     eng::Node* controls = PlayControls::build(root, *controller);
     ui->gamePlayUI = controls;
-    ui->gameWin = GameWin::build(root);
-    ui->gameloose = GameLoose::build(root);
+    Tutorial* tutorial = Tutorial::build(root);
+    tutorial->cameratutorial = tuto->node();
+    ui->tutorial = tutorial->node();
+    ui->gameWin = GameWin::build(root)->node();
+    ui->gameloose = GameLoose::build(root)->node();
+    ui->uiShuffle = UIShuffle::build(root)->node();
+    ui->notEnoughCoin = NotEnoughCoin::build(root)->node();
     ui->gamePause = GamePause::build(root, *ui)->node();
     ui->settingUI = GameSetting::build(root)->node();
     ui->playerInfor = PlayerInformation::build(root)->node();

@@ -21,12 +21,17 @@
 #include "services/Analytics.h"
 #include "services/AppLovinAdsManager.h"
 #include "shell/AudioManager.h"
+#include "shell/GameLoose.h"
+#include "shell/GameWin.h"
 #include "shell/MessageInfor.h"
+#include "shell/NotEnoughCoin.h"
 #include "shell/PanelKit.h"
 #include "shell/PanelPress.h"
 #include "shell/QuitGame.h"
 #include "shell/ReviewGame.h"
 #include "shell/ToastGame.h"
+#include "shell/Tutorial.h"
+#include "shell/UIShuffle.h"
 #include "shell/kit/ImageManager.h"
 
 namespace {
@@ -62,10 +67,6 @@ void Credit(ControlPlayerUser& owner, const RewardGame& r) {
                 if (entry.rewardType != RewardType::Chest) Credit(owner, entry);
             break;
     }
-}
-
-std::string MapLabel(int level) {
-    return "Map" + std::to_string(level);
 }
 
 }  // namespace
@@ -350,45 +351,20 @@ int UICanvas::CoinsFor(const PlayerUser& player, const ResultPlaying& r) {
 }
 
 void UICanvas::ShowGameWin(const ResultPlaying& r) {
-    ControlPlayerUser* owner = ControlPlayerUser::Instance;
-    if (!owner) return;
-    AppLovinAdsManager::Instance()->ShowInterstitial({}, true);
-    // What the win panel will do: coins by stars, the result, the next level; then the save, so that a
-    // process killed right after the win keeps it.
-    const int coin = CoinsFor(owner->player, r);
-    owner->AddCoin(coin);
-    owner->AddResult(r);
-    if (owner->player.LevelSelected < LoadData::kMaxLevel) ++owner->player.LevelSelected;
-    owner->SaveData();
-    wonLevel_ = r.mapID;
-    Analytics::SendCompleteMapEvent(MapLabel(r.mapID));
-    if (ReviewGame::Instance) ReviewGame::Instance->ShowReview();
-
     eng::Node* panel = gameWin.get();
-    SetText(panel, "Body/txtTitle", MultiLang::GetString("G_Level", "Level /s/", r.mapID));
-    SetText(panel, "Body/Coin/txtCoin", std::string("+").append(std::to_string(coin)));
-    if (panel)
-        for (int i = 0; i < 3; ++i)
-            if (eng::Node* star = panel->find("Body/Stars/Star" + std::to_string(i) + "/On"))
-                star->setActive(i < r.star);
-    OpenPanel(panel, "GameWin", {}, [coin, star = r.star, level = r.mapID] {
-        return nlohmann::ordered_json{{"level", level}, {"star", star}, {"coin", coin}};
-    });
+    if (!panel) return;
+    panel->setActive(true);
+    if (auto* win = panel->get<GameWin>()) win->InitReward(r);
 }
 
-// The revives come with the lose panel of its own; this banner only replays.
-void UICanvas::ShowGameLoose(std::function<void()>, std::function<void()>, std::function<void()> onReplay,
-                             int) {
-    onReplay_ = std::move(onReplay);
-    if (ControlPlayerUser::Instance) {
-        Analytics::SendGameLoose(MapLabel(ControlPlayerUser::Instance->player.LevelSelected));
-        ControlPlayerUser::Instance->SaveData();
-    }
-    OpenPanel(gameloose.get(), "GameLoose", [this] {
-        if (IsShown(messageInfor)) return;
-        ClosePanel(gameloose.get());
-        GoToHome();
-    });
+void UICanvas::ShowGameLoose(std::function<void()> onReviveClick, std::function<void()> onReviveMoney,
+                             std::function<void()> onReplay, int numberWatchAds) {
+    eng::Node* panel = gameloose.get();
+    if (!panel) return;
+    panel->setActive(true);
+    if (auto* loose = panel->get<GameLoose>())
+        loose->InitGameLoose(std::move(onReviveClick), std::move(onReviveMoney), std::move(onReplay),
+                             numberWatchAds);
 }
 
 void UICanvas::OnLuckyWheelClick(std::function<void()> onCollect) {
@@ -397,8 +373,8 @@ void UICanvas::OnLuckyWheelClick(std::function<void()> onCollect) {
 }
 
 void UICanvas::ShowNotEnoughCoin(std::function<void()> onClose) {
-    OpenStandIn("NotEnoughCoin", "🪙", MultiLang::GetString("HM_ComingSoon", "Coming soon"),
-                std::move(onClose));
+    if (eng::Node* panel = notEnoughCoin.get())
+        if (auto* notice = panel->get<NotEnoughCoin>()) notice->ShowMessage(std::move(onClose));
 }
 
 void UICanvas::WatchVideo(std::function<void()> OnCollectReward, std::function<void()> OnLoadAdsFailed) {
@@ -441,13 +417,11 @@ void UICanvas::ShowMessage(const std::string& mess, std::function<void()> _OnYes
         if (auto* message = box->get<MessageInfor>()) message->Showmessage(mess, std::move(_OnYes));
 }
 
-void UICanvas::ShowUIBuyItem(int BuyID, std::function<void(int)> OnBuyPack, std::function<void()>, int) {
-    static constexpr const char* kGlyphs[] = {"💡", "↩️", "🔀"};
-    const char* glyph = BuyID >= 1 && BuyID <= 3 ? kGlyphs[BuyID - 1] : kGlyphs[0];
-    OpenStandIn("UIShuffle", glyph, MultiLang::GetString("HM_ComingSoon", "Coming soon"),
-                [buy = std::move(OnBuyPack)] {
-                    if (buy) buy(-1);
-                });
+void UICanvas::ShowUIBuyItem(int BuyID, std::function<void(int)> OnBuyPack, std::function<void()> onClose,
+                             int numberWatchAds) {
+    if (eng::Node* panel = uiShuffle.get())
+        if (auto* offer = panel->get<UIShuffle>())
+            offer->ShowUIBuyItem(BuyID, std::move(OnBuyPack), std::move(onClose), numberWatchAds);
 }
 
 void UICanvas::ShowChangeAvatar() {
@@ -477,47 +451,26 @@ void UICanvas::ShowToast(const std::string& message) {
     });
 }
 
-void UICanvas::StartLevel() {
-    if (!LoadData::Instance) return;
-    LoadData::Instance->CleanMap();
-    LoadData::Instance->LoadMapAsset();
-}
-
-void UICanvas::OnWinNextClick() {
-    Click();
-    ClosePanel(gameWin.get());
-    StartLevel();
-}
-
-void UICanvas::OnWinReplayClick() {
-    Click();
-    ClosePanel(gameWin.get());
-    // The win moved the selection on; a replay plays the level just won.
-    if (ControlPlayerUser::Instance && wonLevel_ > 0)
-        ControlPlayerUser::Instance->player.LevelSelected = wonLevel_;
-    StartLevel();
-}
-
-void UICanvas::OnLooseReplayClick() {
-    Click();
-    ClosePanel(gameloose.get());
-    if (onReplay_) onReplay_();
+Tutorial* UICanvas::TutorialPanel() const {
+    eng::Node* panel = tutorial.get();
+    return panel ? panel->get<Tutorial>() : nullptr;
 }
 
 void UICanvas::ShowTutorial() {
-    Log().info("Tutorial: the tutorial panel comes later; level 1 keeps its fixed faces");
+    if (Tutorial* t = TutorialPanel()) t->ShowTutorial();
 }
 
 void UICanvas::FinishTutoNoaction() {
-    if (ControlPlayerUser::Instance) ControlPlayerUser::Instance->player.IsFinishTutorial = true;
-    Log().info("Tutorial: marked finished without showing it");
+    if (Tutorial* t = TutorialPanel())
+        t->SetFinishNoAction();
+    else if (ControlPlayerUser::Instance)
+        ControlPlayerUser::Instance->player.IsFinishTutorial = true;
 }
 
 void UICanvas::TutorialNextStep(int step) {
-    Log().info("Tutorial: step " + std::to_string(step) + " (no tutorial panel yet)");
+    if (Tutorial* t = TutorialPanel()) t->NextStep(step);
 }
 
 void UICanvas::ShowPosArrow(eng::Vec3 pos) {
-    Log().info("Tutorial: arrow at " + std::to_string(pos.x) + ", " + std::to_string(pos.y + 1) +
-               " (no tutorial panel yet)");
+    if (Tutorial* t = TutorialPanel()) t->ShowPosArrow(pos);
 }

@@ -12,10 +12,11 @@
 #include "profile/PlayerUser.h"
 #include "progression/RewardGame.h"
 
+class Tutorial;
+
 // The main canvas: the home page and the play screen are its two states; it opens the panels on behalf of
-// the game and runs the back key. Until the level-end panels of their own exist it shows plain stand-ins
-// under their names: a result banner "GameWin" and a banner "GameLoose". The panels of later work (packs,
-// reward popup, lucky wheel, avatar chooser, booster offer, coin shortage, unlock notice) open one shared
+// the game and runs the back key. The panels of later work (packs,
+// reward popup, lucky wheel, avatar chooser, unlock notice) open one shared
 // stand-in "standIn" under the panel's name, whose OK closes it and keeps the opener's promise (its close or
 // collect callback runs then); the daily reward is a log line until it comes. Once it has started it shows
 // the player's notices (profile/PlayerNotices) in the message box, one at a time: those posted during
@@ -31,12 +32,15 @@ public:
     eng::NodeRef gamePlayUI;           // the play screen's controls
     eng::NodeRef gameloose, gameWin;
     eng::NodeRef settingUI, gamePause;
-    eng::NodeRef messageInfor;  // the message box (MessageInfor)
-    eng::NodeRef playerInfor;   // the player panel
-    eng::NodeRef obLoading;     // the loading overlay
-    eng::NodeRef quitgame;      // the quit confirmation (QuitGame)
-    eng::NodeRef toast;         // the toast (ToastGame)
-    eng::NodeRef standIn;       // the stand-in of the panels still to come
+    eng::NodeRef messageInfor;   // the message box (MessageInfor)
+    eng::NodeRef playerInfor;    // the player panel
+    eng::NodeRef obLoading;      // the loading overlay
+    eng::NodeRef quitgame;       // the quit confirmation (QuitGame)
+    eng::NodeRef toast;          // the toast (ToastGame)
+    eng::NodeRef standIn;        // the stand-in of the panels still to come
+    eng::NodeRef uiShuffle;      // the booster offer (UIShuffle)
+    eng::NodeRef notEnoughCoin;  // the coin-shortage notice (NotEnoughCoin)
+    eng::NodeRef tutorial;       // the first level's tutorial (Tutorial)
     eng::NodeRef txtHomeLevel;
 
     // Level a tester asked for on the command line (--level); opened once the home page starts.
@@ -105,7 +109,7 @@ public:
     void ShowMessage(const std::string& mess, std::function<void()> _OnYes) override;
     // OnBuyPack runs once when the offer closes: 0 for the advertisement, -1 closed without a choice.
     void ShowUIBuyItem(int BuyID, std::function<void(int)> OnBuyPack, std::function<void()> onClose,
-                       int numberWatchAds);
+                       int numberWatchAds) override;
     void ShowChangeAvatar();
     void ShowLoading(bool isActive) override;
     void ACHideLoading();
@@ -113,17 +117,14 @@ public:
     void ShowPopupReceive(eng::TexturePtr img, int type, int pack = 0);
     void ShowToast(const std::string& message);
 
-    // The stand-in panels' buttons.
-    void OnWinNextClick();
-    void OnWinReplayClick();
-    void OnLooseReplayClick();
+    // The stand-in panel's button.
     void OnStandInClose();
 
-    // The tutorial layer, until it exists: the finish without action is kept, the rest is logged.
+    // The tutorial layer (Tutorial).
     void ShowTutorial() override;
     void FinishTutoNoaction() override;
     void TutorialNextStep(int step) override;
-    void ShowPosArrow(eng::Vec3 pos);
+    void ShowPosArrow(eng::Vec3 pos) override;
 
     // The coins a first win brings by stars (index stars - 1); a level won before brings kRepeatCoins.
     static constexpr int kStarCoins[3] = {5, 10, 30};
@@ -148,7 +149,7 @@ private:
     void OpenStandIn(const char* name, const char* glyph, const std::string& text,
                      std::function<void()> onClose);
     void RefreshHome();
-    void StartLevel();
+    Tutorial* TutorialPanel() const;
     // Runs fn after the delay, unless the canvas is gone by then.
     void Later(double seconds, std::function<void()> fn);
 
@@ -159,6 +160,5 @@ private:
     };
     inline static std::vector<ShownPanel> shown_;
     std::vector<std::pair<eng::NodeRef, eng::ActionEvent::Handle>> backHandlers_;
-    std::function<void()> onReplay_, onStandInClose_;
-    int wonLevel_ = 0;
+    std::function<void()> onStandInClose_;
 };
