@@ -22,8 +22,8 @@ eng::Sprite* AddPart(eng::Node& card, const char* name, eng::Vec2 size, eng::Vec
 // The last card ids of the first level, the ones its tutorial has the player tap.
 constexpr int kTutorialCardsFrom = 24;
 
-// The children of a card: shadow, baseView, view, fade, minPos, maxPos.
-constexpr std::size_t kParts = 6;
+// The children of a card: shadow, baseView, view, fade, hint, minPos, maxPos.
+constexpr std::size_t kParts = 7;
 
 }  // namespace
 
@@ -42,22 +42,30 @@ CardView* CardView::Create(eng::Node& parent, const CardViewTemplate& tpl, int u
     v->fade = AddPart(*n, "fade", size, {0, 0});
     v->fade->color = eng::Color{1, 1, 1, 0.35f};
     v->fade->node()->setActive(false);
+    eng::Node* marker = n->createChild("hint");
+    marker->setActive(false);
+    v->hint = marker;
     eng::Node* lo = n->createChild("minPos");
     lo->setLocalPosition({-size.x / 2, -size.y / 2, 0});
     eng::Node* hi = n->createChild("maxPos");
     hi->setLocalPosition({size.x / 2, size.y / 2, 0});
     v->minPos = lo;
     v->maxPos = hi;
-    v->spriteOrder.reserve(tpl.spriteOrder.size());
-    for (const CardPartData& part : tpl.spriteOrder) {
-        eng::Sprite* sprite = part.part == "shadow"     ? v->shadow
-                              : part.part == "baseView" ? v->baseView
-                              : part.part == "view"     ? v->view
-                              : part.part == "fade"     ? v->fade
-                                                        : nullptr;
-        if (!sprite) continue;
-        v->spriteOrder.push_back({sprite, nullptr, part.zOrder, part.order});
-    }
+    const auto orders = [v](const std::vector<CardPartData>& parts) {
+        std::vector<SpriteOrderData> entries;
+        entries.reserve(parts.size());
+        for (const CardPartData& part : parts) {
+            eng::Sprite* sprite = part.part == "shadow"     ? v->shadow
+                                  : part.part == "baseView" ? v->baseView
+                                  : part.part == "view"     ? v->view
+                                  : part.part == "fade"     ? v->fade
+                                                            : nullptr;
+            if (sprite) entries.push_back({sprite, nullptr, part.zOrder, part.order});
+        }
+        return entries;
+    };
+    v->spriteOrder = orders(tpl.spriteOrder);
+    v->hint0 = orders(tpl.hint0);
     return v;
 }
 
@@ -66,6 +74,7 @@ void CardView::SetData(const CardData& data, eng::TexturePtr sprt, eng::TextureP
     pos = {static_cast<float>(data.position.x), static_cast<float>(data.position.y),
            static_cast<float>(data.layer)};
     cacheLayer = data.layer;
+    dt = data;
     ResetLayer(data.layer, {pos.x, pos.y});
     if (sprt) SetFace(std::move(sprt));
     if (baseSprite) baseView->texture = std::move(baseSprite);
@@ -131,6 +140,26 @@ void CardView::setClick(bool isClick) {
     fade->node()->setActive(isClick);
     baseView->color = eng::Color::white();
     view->color = eng::Color::white();
+}
+
+void CardView::ShowHint(bool isShow, int, float) {
+    if (!isShow)
+        for (const SpriteOrderData& entry : hint0) {
+            const int order = entry.order + kLayerBand * cacheLayer;
+            if (entry.sprite) entry.sprite->sortingOrder = order;
+            if (entry.spriteMask) {
+                entry.spriteMask->frontSortingOrder = order + 1;
+                entry.spriteMask->backSortingOrder = order - 1;
+            }
+        }
+    hint.setActive(isShow);
+}
+
+void CardView::SortByTuto(bool isActive) {
+    isShowBytuto = isActive;
+    const eng::Color tint = isActive ? eng::Color::white() : greyColor;
+    baseView->color = tint;
+    view->color = tint;
 }
 
 void CardView::OnClick() {

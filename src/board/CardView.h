@@ -34,6 +34,12 @@ public:
     eng::Sprite* fade = nullptr;
     eng::Sprite* shadow = nullptr;
     std::vector<SpriteOrderData> spriteOrder;
+    // The orders the card's sprites take back when the hint marker hides.
+    std::vector<SpriteOrderData> hint0;
+    eng::NodeRef hint;  // the hint marker, hidden
+    CardData dt;        // the card as last set
+    // One of the cards the first level's tutorial has the player tap.
+    bool isShowBytuto = false;
     int id = 0;
     eng::Vec3 pos;  // grid x, grid y, layer
     int cacheLayer = 0;
@@ -48,6 +54,11 @@ public:
     void SortInTank(int tank);
     void setCanClick(bool canClick);
     void setClick(bool isClick);
+    // Shows or hides the hint marker; hiding it gives the sprites their board orders back (hint0). The game
+    // only ever hides it, as ShowHint(false, 0, 0): index and delay are not used.
+    void ShowHint(bool isShow, int index, float delay);
+    // The tutorial's tint: white for the cards to tap, grey for the others.
+    void SortByTuto(bool isActive);
     // A tap on the card: to the controller, then the touch effect when the card was free.
     void OnClick();
 

@@ -7,6 +7,7 @@
 #include "board/ResourceHelper.h"
 #include "board/rules/Log.h"
 #include "board/rules/MapValidation.h"
+#include "hub/GameEvent.h"
 #include "localisation/MultiLang.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -54,6 +55,24 @@ void LoadData::awake() {
     }();
     if (std::optional<GameViewAsset> loaded = GameViewAsset::Load()) asset = std::move(*loaded);
     InitMargin();
+    // The hub outlives the controller: the handler checks that the controller still exists.
+    GameEvent::Instance()->OnFinishTutorial.add(Bound(&LoadData::OnFinishTutorial));
+}
+
+std::function<void()> LoadData::Bound(void (LoadData::*fn)()) {
+    return [this, fn, life = node()->watch()] {
+        if (!eng::expired(life)) (this->*fn)();
+    };
+}
+
+std::function<void(int)> LoadData::Bound(void (LoadData::*fn)(int)) {
+    return [this, fn, life = node()->watch()](int value) {
+        if (!eng::expired(life)) (this->*fn)(value);
+    };
+}
+
+void LoadData::Later(double seconds, std::function<void()> fn) {
+    eng::after(seconds, std::move(fn), {node()->watch()});
 }
 
 void LoadData::onDestroy() {
@@ -81,6 +100,10 @@ void LoadData::DeveloperKeys() {
 void LoadData::InitPlaygame() {
     CleanMap();
     LoadMapAsset();
+}
+
+void LoadData::PlayNewGame() {
+    InitPlaygame();
 }
 
 void LoadData::ReplayGame() {

@@ -93,18 +93,71 @@ public:
     // one stream for every game of the run, so a seed reproduces the deals.
     rules::SeededRandom dealRandom{0};
 
+    // Boosters: the game time of the last hint or shuffle press that passed the pause between presses.
+    static constexpr float kBoosterPause = 2.0f;
+    static constexpr double kHintDelay = 0.2;
+    static constexpr double kRewardDelay = 0.1;
+    static constexpr double kShufflePause = 0.3;
+    float lastTimefunction = 0;
+
+    // The first level's tutorial: the taps its gate let through, never reset.
+    int count = 0;
+    int clickTutorialStep = 1;
+
     // A tap, and the tank.
     void OnCardClick(int cardId);
     void ChooseCard(int viewID);
     void ProcessListSelected(int viewID);
+    // Takes a card already marked as off the board into the tank: its slot, the tank layout and the match
+    // check 0.3 s later. A tap and a hint both come through here; no end check follows.
+    void InsertToCollectionTank(int viewID);
     void SortTank();
     eng::Routine CrtMatchAndMove(int viewID, int generation);
     void CheckMatchAndRemove(int viewID);
     void CheckFinish(int viewID);
     void UpdateViewTiles();
+    // The end check after a hint: an empty board is a win, 0.5 s later the win sequence.
+    void ShowGameEnd();
+
+    // Boosters: the play screen's buttons.
+    void OnHintClick();
+    void OnUnDoClick();
+    void OnShuffleClick();
+    // The hint search 0.2 s later; charge false for a hint an advertisement paid for.
+    void PlayHint(bool charge = true);
+    // The hint search: the cards rules::FindHint picks go into the tank, charged when its plan says so.
+    void FindPairInCollectionTank(bool charge);
+    // Takes the card that entered the tank last back to its board place.
+    void Undo();
+    void ResetCardView(CardView& view, const CardData& data);
+    // The shuffle: slide out, re-deal the board's faces, slide in; the tank is left alone.
+    void CleanShuffleMap();
+    void NotifyRandomShuffle();
+    void RandomShuffleCard();
+    void ResetupMapShuffle();
+    // The booster offer's answers: 0 the advertisement, anything else closed.
+    void OnBuyPackHint(int packID);
+    void OnBuyPackUndo(int packID);
+    void OnBuyPackShuffle(int packID);
+    void OnCloseBuy();
+    // A rewarded advertisement watched to its end, and one that is not there.
+    void ShowHintRewardFinish();
+    void OnShowUndoRewardFinish();
+    void ShowShuffleRewardFinish();
+    void OnAdsNotLoading();
+    // The lose panel's revives: the last three cards of the tank back on the board, the clock running.
+    void OnReviveByAds();
+    void OnRevive();
+
+    // The first level's tutorial.
+    eng::Routine CallTutorial(int generation);
+    void SortTutorial();
+    void MoveNextTutoPos();
+    void OnFinishTutorial();
 
     // Game start, clock and stars.
     void InitPlaygame();
+    void PlayNewGame();
     void ReplayGame();
     void CleanMap();
     void LoadMapAsset();
@@ -123,6 +176,7 @@ public:
     void RefeshView(bool showAnim);
     void RecaculaSize();
     void SortMap(const std::function<void()>& OnComplete);
+    void SortNewMap(const std::function<void()>& OnComplete);
     eng::Routine StartSort(std::map<int, std::vector<SortData>> tweenDatas, std::function<void()> onComplete,
                            bool Descending);
     eng::Vec3 GetAspect() const;
@@ -146,10 +200,27 @@ private:
     // kept with its text, so a replay or a retry of the level does not read and check it again.
     const MapData* ReadMap(const std::string& mapText, const std::string& name);
     void BuildViews();
+    // Stops the clock and runs the win sequence 0.5 s later, unless another game has started by then.
+    void ScheduleWin();
     void WinSequence();
     void LoseSequence();
     void ShowGameLoose();
     void DeveloperKeys();
+    // The slide of every card on the board between its place and 10 units to its side (odd layers right,
+    // even layers left), by layer: in towards its place, or out from it; each view is put at its start.
+    std::map<int, std::vector<SortData>> SlideDatas(bool in);
+    // The booster buttons' shared gate: the tutorial over, the game going on, 2 s since the last hint or
+    // shuffle; then the select sound.
+    bool BoosterGate();
+    // Takes one stored use of a booster and saves the profile at once, so a crash loses none of it.
+    void Charge(int PlayerUser::*count);
+    // The tutorial gate of a tap: on the first level, the last cards first.
+    bool TutorialAllows(int viewID) const;
+    bool TutorialRunning() const;
+    // fn on this controller, later or from a panel, and nothing once the controller is gone.
+    std::function<void()> Bound(void (LoadData::*fn)());
+    std::function<void(int)> Bound(void (LoadData::*fn)(int));
+    void Later(double seconds, std::function<void()> fn);
     // The profile, or null without a profile owner: every use checks it.
     PlayerUser* Player() const;
 

@@ -33,6 +33,9 @@ Json LoadData::DumpState() const {
     j["numberWatchHint"] = numberWatchHint;
     j["numberWatchUndo"] = numberWatchUndo;
     j["numberWatchShuffle"] = numberWatchShuffle;
+    j["lastTimefunction"] = Number(lastTimefunction);
+    j["count"] = count;
+    j["clickTutorialStep"] = clickTutorialStep;
     j["CurrentMapId"] = gameModel.CurrentMapId;
     j["listCard"] = gameModel.gameBroad.listCard;
     j["collectionTank"] = collectionTank;
@@ -53,6 +56,7 @@ Json LoadData::DumpState() const {
         v["tint"] = ColorJson(view->baseView->color);
         v["scale"] = Number(view->node()->worldScale().x);
         v["order"] = view->baseView->sortingOrder;
+        v["isShowBytuto"] = view->isShowBytuto;
         views.push_back(std::move(v));
     }
     j["cardViews"] = std::move(views);

@@ -28,6 +28,7 @@ void LoadData::OnCardClick(int cardId) {
 void LoadData::ChooseCard(int viewID) {
     if (PlaySounds* audio = Audio()) audio->PlaySoundSelect();
     if (!gameModel.isCanClick(viewID)) return;
+    if (!TutorialAllows(viewID)) return;
     if (isLoose) return;
     if (isGameWon) return;
     if (!collectionTank.Contains(viewID)) {
@@ -35,12 +36,21 @@ void LoadData::ChooseCard(int viewID) {
         // A matched card still shrinking away is not taken a second time.
         if (!card || card->isRemoved) return;
         card->isRemoved = true;
+        // The gate counts the cards it let into the tank: tapping one already there again opens nothing.
+        if (TutorialRunning()) {
+            ++count;
+            ++clickTutorialStep;
+        }
         ProcessListSelected(viewID);
     }
     CheckFinish(viewID);
 }
 
 void LoadData::ProcessListSelected(int viewID) {
+    InsertToCollectionTank(viewID);
+}
+
+void LoadData::InsertToCollectionTank(int viewID) {
     collectionTank.Insert(viewID, gameModel.gameBroad);
     SortTank();
     startRoutine(CrtMatchAndMove(viewID, gameGeneration));
@@ -102,20 +112,9 @@ void LoadData::CheckFinish(int) {
     switch (rules::CheckFinish(collectionTank, gameModel)) {
         case rules::Finish::None:
             return;
-        case rules::Finish::Win: {
-            isPauseRuntime = true;
-            isGameWon = true;
-            const int generation = gameGeneration;
-            eng::after(kEndDelay,
-                       [this, generation] {
-                           if (generation == gameGeneration)
-                               WinSequence();
-                           else
-                               Log().info("win sequence of an earlier game dropped");
-                       },
-                       {node()->watch()});
+        case rules::Finish::Win:
+            ScheduleWin();
             return;
-        }
         case rules::Finish::Lose: {
             isLoose = true;
             const int generation = gameGeneration;
@@ -130,6 +129,23 @@ void LoadData::CheckFinish(int) {
             return;
         }
     }
+}
+
+void LoadData::ShowGameEnd() {
+    if (gameModel.IsEnd()) ScheduleWin();
+}
+
+void LoadData::ScheduleWin() {
+    if (isGameWon) return;
+    isPauseRuntime = true;
+    isGameWon = true;
+    const int generation = gameGeneration;
+    Later(kEndDelay, [this, generation] {
+        if (generation == gameGeneration)
+            WinSequence();
+        else
+            Log().info("win sequence of an earlier game dropped");
+    });
 }
 
 void LoadData::WinSequence() {
@@ -165,14 +181,9 @@ void LoadData::LoseSequence() {
 }
 
 void LoadData::ShowGameLoose() {
-    // The revives come with the boosters; until then the banner offers the replay.
     if (!PlayScreen::current) return;
-    PlayScreen::current->ShowGameLoose(
-        {}, {},
-        [] {
-            if (LoadData::Instance) LoadData::Instance->ReplayGame();
-        },
-        numberReviveWatchAds);
+    PlayScreen::current->ShowGameLoose(Bound(&LoadData::OnReviveByAds), Bound(&LoadData::OnRevive),
+                                       Bound(&LoadData::ReplayGame), numberReviveWatchAds);
 }
 
 void LoadData::UpdateViewTiles() {
@@ -190,4 +201,5 @@ void LoadData::UpdateViewTiles() {
         view->UpdateView(currentTileSet->Face(card->index), currentTileSet->Base);
         view->setCanClick(card->canClick);
     }
+    SortTutorial();
 }

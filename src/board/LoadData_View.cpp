@@ -56,6 +56,7 @@ void LoadData::BuildViews() {
     cardViews.merge(built);  // moves the entries over; what is left is an id already there
     for (const auto& [id, view] : built) cardViews[id] = view;
     RefeshView(false);
+    if (TutorialRunning() && Player()->MaxLevelUnlockted == 1) startRoutine(CallTutorial(gameGeneration));
 }
 
 void LoadData::RefeshView(bool showAnim) {
@@ -101,20 +102,31 @@ void LoadData::RecaculaSize() {
     eng::Engine::current().log.info("bound  " + BoxText(targetBounds));
 }
 
-void LoadData::SortMap(const std::function<void()>& OnComplete) {
+std::map<int, std::vector<SortData>> LoadData::SlideDatas(bool in) {
     std::map<int, std::vector<SortData>> byLayer;
     for (auto& [id, view] : cardViews) {
         const CardData* card = gameModel.gameBroad.GetCardData(id);
         if (!card || card->isRemoved) continue;
+        const eng::Vec3 place = GetCardPos(*card, asset.offset.vec(), asset.layerOffset);
+        const eng::Vec3 aside =
+            place + eng::Vec3{card->layer % 2 == 1 ? kSlideDistance : -kSlideDistance, 0, 0};
         SortData d;
         d.tf = view->node();
         d.id = id;
-        d.endPos = GetCardPos(*card, asset.offset.vec(), asset.layerOffset);
-        d.startPos = d.endPos + eng::Vec3{card->layer % 2 == 1 ? kSlideDistance : -kSlideDistance, 0, 0};
+        d.startPos = in ? aside : place;
+        d.endPos = in ? place : aside;
         view->node()->setLocalPosition(d.startPos);
         byLayer[card->layer].push_back(d);
     }
-    startRoutine(StartSort(std::move(byLayer), OnComplete, false));
+    return byLayer;
+}
+
+void LoadData::SortMap(const std::function<void()>& OnComplete) {
+    startRoutine(StartSort(SlideDatas(true), OnComplete, false));
+}
+
+void LoadData::SortNewMap(const std::function<void()>& OnComplete) {
+    SortMap(OnComplete);
 }
 
 eng::Routine LoadData::StartSort(std::map<int, std::vector<SortData>> tweenDatas,

@@ -1,11 +1,13 @@
 #include "shell/PlayControls.h"
 
+#include <functional>
 #include <string>
 
 #include "board/LoadData.h"
 #include "platform/ui/Build.h"
 #include "shell/Look.h"
 #include "shell/PanelKit.h"
+#include "shell/PanelPress.h"
 #include "shell/UICanvas.h"
 
 namespace PlayControls {
@@ -40,10 +42,10 @@ void TimeBar(eng::Node& hud, LoadData& controller) {
 
 // A booster button with its icon, its caption and its count badge; answers the count.
 eng::NodeRef Booster(eng::Node& bar, const char* name, float x, const char* glyph, const char* key,
-                     const char* english) {
-    // The boosters come later; the button is there to be seen and pressed.
-    eng::Node& n =
-        *IconButton(bar, name, Layout::at({0.5f, 0}, {220, 184}, {x, 0}), glyph, key, english)->node();
+                     const char* english, std::function<void()> onClick) {
+    eng::Node& n = *IconButton(bar, name, Layout::at({0.5f, 0}, {220, 184}, {x, 0}), glyph, key, english,
+                               std::move(onClick))
+                        ->node();
     eng::Image* badge =
         eng::ui::image(n, "Badge", Layout::at({1, 0}, {64, 64}, {14, -14}), Color::rgba255(232, 72, 96));
     badge->cornerRadius = 32;
@@ -75,9 +77,12 @@ eng::Node* build(eng::Node& canvas, LoadData& controller) {
     PauseButton(*hud);
 
     eng::Node* bar = eng::ui::element(*controls, "Boosters", Layout::bottom(214));
-    controller.txtUndo = Booster(*bar, "btnUndo", -270, "↩️", "GP_Undo", "Undo");
-    controller.txtHint = Booster(*bar, "btnHint", 0, "💡", "GP_Hints", "Hints");
-    controller.txtShuffle = Booster(*bar, "btnShuffle", 270, "🔀", "GP_Shuffle", "Shuffle");
+    controller.txtUndo = Booster(*bar, "btnUndo", -270, "↩️", "GP_Undo", "Undo",
+                                 PanelPress::On(controller, &LoadData::OnUnDoClick));
+    controller.txtHint = Booster(*bar, "btnHint", 0, "💡", "GP_Hints", "Hints",
+                                 PanelPress::On(controller, &LoadData::OnHintClick));
+    controller.txtShuffle = Booster(*bar, "btnShuffle", 270, "🔀", "GP_Shuffle", "Shuffle",
+                                    PanelPress::On(controller, &LoadData::OnShuffleClick));
     return controls;
 }
 

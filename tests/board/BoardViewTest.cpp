@@ -20,7 +20,9 @@ int Tint(const Json& view) {
 }
 
 TEST(CardViews, NotFreeCardsAreGreyAndTakeTheBoardOrderOfTheirLayerTankCardsAreWhite) {
-    auto h = Start({"--level", "1"});
+    // Past the tutorial, whose gate and tints would have a say in the taps and colours.
+    const Profile done = Profile::At(1);
+    auto h = Start(std::vector<std::string>{"--level", "1"} + done.args());
     h->wait(1);
     // Shipped level 1: card 1 lies under the second layer, card 0 is free, card 24 is on the top layer.
     EXPECT_EQ(Tint(View(*h, 1)), 152);
@@ -36,7 +38,9 @@ TEST(CardViews, NotFreeCardsAreGreyAndTakeTheBoardOrderOfTheirLayerTankCardsAreW
 }
 
 TEST(CardViews, FreeFlagsAndTintsChangeOnlyAtTheMatchCheckButTapsUseTheLiveCoverTest) {
-    auto h = Start({"--level", "1"});
+    // Past the tutorial, whose gate and tints would have a say in the taps and colours.
+    const Profile done = Profile::At(1);
+    auto h = Start(std::vector<std::string>{"--level", "1"} + done.args());
     h->wait(1);
     // Cards 18 and 21 lie under card 26 only.
     ASSERT_FALSE(Game(*h)["listCard"][18]["canClick"]);
@@ -101,7 +105,8 @@ TEST(CardViews, TankCardsStandOnTheSlotsAtTheSameSizeOnEveryScreen) {
                           {"1080x1440", 720 - 432, 1920 - 310}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        auto h = Start({"--level", "1", "--size", c.size});
+        const Profile done = Profile::At(1);
+        auto h = Start(std::vector<std::string>{"--level", "1", "--size", c.size} + done.args());
         h->wait(1);
         h->run("tapcard 24");
         h->wait(0.4);

@@ -15,11 +15,13 @@ namespace {
 
 using namespace boardtest;
 
-// Level 1 of the test: 27 free cards, so on a fresh profile card i shows the fixed face i / 3.
+// Level 1 of the test: 27 free cards, so on a fresh profile card i shows the fixed face i / 3. Its tutorial
+// gate is let go (it has taken its three taps), so any free card can be tapped.
 struct FreshLevelOne : testing::Test {
     FreshLevelOne() {
         assets.map(1, FlatMap(1, 27));
         h = Start({"--assets", assets.path(), "--level", "1"});
+        h->node("GamePlay").get<LoadData>()->count = 3;
     }
     void tap(int id) { h->run("tapcard " + std::to_string(id)); }
     Json tank() { return Game(*h)["collectionTank"]; }

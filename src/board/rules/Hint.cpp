@@ -20,15 +20,30 @@ std::vector<int> BoardCardsOfFace(const GameBroad& board, int face, std::size_t 
 
 }  // namespace
 
-HintPlan FindHint(const Tank& tank, const GameBroad& board) {
+HintPlan HintTankNull(const GameBroad& board) {
     HintPlan plan;
-    if (tank.listSeleted.empty()) {
-        plan.charge = true;
-        const auto first = std::find_if(board.listCard.begin(), board.listCard.end(),
-                                        [](const CardData& c) { return !c.isRemoved; });
-        if (first != board.listCard.end()) plan.cards = BoardCardsOfFace(board, first->index, 3);
-        return plan;
+    plan.charge = true;
+    const auto first = std::find_if(board.listCard.begin(), board.listCard.end(),
+                                    [](const CardData& c) { return !c.isRemoved; });
+    if (first != board.listCard.end()) plan.cards = BoardCardsOfFace(board, first->index, 3);
+    return plan;
+}
+
+HintPlan HintTankOne(const Tank& tank, const GameBroad& board) {
+    // A single gets two more, and the hint is charged even when the board has fewer than two to give.
+    HintPlan plan;
+    plan.charge = true;
+    if (tank.listOrder.empty()) return plan;
+    if (const CardData* first = board.GetCardData(tank.listOrder.front())) {
+        std::vector<int> cards = BoardCardsOfFace(board, first->index, 2);
+        if (cards.size() == 2) plan.cards = std::move(cards);
     }
+    return plan;
+}
+
+HintPlan FindHint(const Tank& tank, const GameBroad& board) {
+    if (tank.listSeleted.empty()) return HintTankNull(board);
+    HintPlan plan;
 
     const std::size_t places = std::min(tank.listSeleted.size(), tank.listOrder.size());
     for (std::size_t k = 0; k < places; ++k) {
@@ -44,13 +59,7 @@ HintPlan FindHint(const Tank& tank, const GameBroad& board) {
 
     // No pair: a full-but-one tank would only fill up, so nothing happens.
     if (tank.listSeleted.size() == 6) return plan;
-    // A single gets two more, and the hint is charged even when the board has fewer than two to give.
-    plan.charge = true;
-    if (const CardData* first = board.GetCardData(tank.listOrder.front())) {
-        std::vector<int> cards = BoardCardsOfFace(board, first->index, 2);
-        if (cards.size() == 2) plan.cards = std::move(cards);
-    }
-    return plan;
+    return HintTankOne(tank, board);
 }
 
 }  // namespace rules

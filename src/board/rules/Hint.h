@@ -17,5 +17,8 @@ struct HintPlan {
 // (first in slot order): the first board card of that face, or nothing and no charge (logs "c null nè").
 // No pair: nothing with six cards in the tank, else two board cards of the face in the first slot.
 HintPlan FindHint(const Tank& tank, const GameBroad& board);
+// Its two plans for a tank without a pair: an empty tank, and a single.
+HintPlan HintTankNull(const GameBroad& board);
+HintPlan HintTankOne(const Tank& tank, const GameBroad& board);
 
 }  // namespace rules
