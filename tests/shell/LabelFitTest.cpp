@@ -16,6 +16,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "shell/Tutorial.h"
 #include "shell/UICanvas.h"
 #include "support/Harness.h"
 
@@ -123,6 +124,10 @@ TEST_P(LabelFit, EveryShownLabelFitsItsRectangleAndWhatItSitsOnInEveryLanguage) 
         h.click("UICanvas/Home/btnPlay");
         h.wait(kSettle);
         checkShown(canvas, where + ", play screen");
+        // A new player's first level shows the tutorial; its second step adds the tank's tip and the button.
+        ui.TutorialNextStep(1);
+        h.wait(Tutorial::kTypeSeconds + 0.1);
+        checkShown(canvas, where + ", tutorial step 1");
 
         ui.ShowMessage(MultiLang::GetString("G_StoreDamaged", ""), {});
         h.wait(kSettle);
