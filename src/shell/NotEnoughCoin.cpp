@@ -1,16 +1,69 @@
 #include "shell/NotEnoughCoin.h"
 
+#include <utility>
+
 #include "platform/scene/Node.h"
+#include "shell/Look.h"
 #include "shell/PanelKit.h"
+#include "shell/PanelPress.h"
+#include "shell/UICanvas.h"
+#include "shell/kit/GameUtils.h"
+
+namespace {
+
+using eng::Color;
+using eng::Layout;
+using namespace PanelKit;
+using PanelPress::On;
+
+}  // namespace
+
+void NotEnoughCoin::onEnable() {
+    back_ = UICanvas::OnBackClick.add(On(*this, &NotEnoughCoin::OnCloseClick));
+    UICanvas::RegisterPanelState(*node(), "NotEnoughCoin", [this] {
+        return nlohmann::ordered_json{{"leaving", leaving_}};
+    });
+}
+
+void NotEnoughCoin::onDisable() {
+    UICanvas::OnBackClick.remove(back_);
+    UICanvas::RemovePanelState(*node());
+}
 
 void NotEnoughCoin::ShowMessage(std::function<void()> _onClose) {
+    // Opened again before the last one had closed: that opener hears it closed now, since the slide-in stops
+    // the slide-out that would have told it.
+    if (auto pending = std::exchange(OnClose, {})) pending();
     OnClose = std::move(_onClose);
-    if (OnClose) OnClose();
+    leaving_ = false;
+    node()->setActive(true);
+    if (eng::Node* body = rootAnim.get()) GameUtils::MoveInPopup(*body);
+}
+
+void NotEnoughCoin::OnCloseClick() {
+    if (leaving_) return;
+    leaving_ = true;
+    PanelPress::Click();
+    const auto done = [this] {
+        node()->setActive(false);
+        if (auto closed = std::exchange(OnClose, {})) closed();
+    };
+    if (eng::Node* body = rootAnim.get())
+        GameUtils::MoveOutPopup(*body, done, GameUtils::kOutSeconds);
+    else
+        done();
 }
 
 NotEnoughCoin* NotEnoughCoin::build(eng::Node& canvas) {
-    const auto [panel, body] = PanelKit::Panel(canvas, "NotEnoughCoin", {820, 620});
+    const auto [panel, body] = Panel(canvas, "NotEnoughCoin", {820, 800});
     auto* notice = panel->add<NotEnoughCoin>();
     notice->rootAnim = &body;
+    Headline(body, "NE_Title", "Not enough coins", 80);
+    Picture(body, "Icon", Layout::at({0.5f, 0}, {220, 220}, {0, 200}), "🪙");
+    Look::Localised(body, "txtMessage", Layout::at({0.5f, 0}, {700, 150}, {0, 445}), "NE_Message",
+                    "Win levels, spin the wheel or watch a video to earn more", 46,
+                    Color::rgba255(120, 96, 160));
+    PillButton(body, "btnClose", Layout::at({0.5f, 1}, {360, 140}, {0, -50}), "", "OK", true,
+               On(*notice, &NotEnoughCoin::OnCloseClick));
     return notice;
 }

@@ -257,16 +257,16 @@ TEST_F(FreshLevelOne, AFullTankWithATripleWaitingIsNoLossAndAnEighthCardSitsOnTh
     EXPECT_LT(first, 200) << "slot 0 is at the left end";
 }
 
-TEST_F(FreshLevelOne, TheReplayButtonOfTheLoseBannerStartsTheLevelAgain) {
+TEST_F(FreshLevelOne, TheReplayButtonOfTheLosePanelStartsTheLevelAgainOnceThePanelHasSlidAway) {
     for (int id : {0, 3, 6, 9, 12, 15, 18}) tap(id);
     h->wait(0.6);
-    h->run("click UICanvas/GameLoose/Body/btnReplay");
+    h->run("click UICanvas/GameLoose/Body/btnReplay\nwait 0.3");
     const Json d = h->dump();
     EXPECT_TRUE(d["panels"].empty());
     EXPECT_FALSE(d["game"]["isLoose"]);
     EXPECT_FALSE(d["game"]["isPauseRuntime"]);
     EXPECT_TRUE(d["game"]["collectionTank"]["listSeleted"].empty());
-    EXPECT_EQ(d["game"]["currentPlaytime"], 0);
+    EXPECT_LT(d["game"]["currentPlaytime"].get<float>(), 0.1f) << "the clock started again with the level";
 }
 
 TEST_F(FreshLevelOne, EveryBoardEntryPlaysTheShuffleSound) {

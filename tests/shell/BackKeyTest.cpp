@@ -62,6 +62,7 @@ TEST_F(BackKey, TheMessageBoxOverAPanelTakesThePressAndLeavesThePanelOpen) {
     EXPECT_EQ(Panels(), Json::array({"GameLoose"}));
     EXPECT_EQ(h.dump()["screen"], "play");
     h.key("escape");
+    h.wait(0.3);
     EXPECT_EQ(Panels(), Json::array());
     EXPECT_EQ(h.dump()["screen"], "home");
 }

@@ -1,7 +1,8 @@
 // Every label the game shows fits, in every language and on every screen shape: on the home page, on the
-// play screen with a level, in a message and in each panel of the canvas in turn, the lines of each shown
-// label lie inside the label's rectangle, and the label inside the plate or control it sits on (the screen
-// for a label that sits on nothing). Text is measured with the labels' own layout, nothing is drawn.
+// play screen with a level, in a message, in each panel of the canvas in turn and in the panels filled in as
+// they open (the lose panel, the booster offer for each booster), the lines of each shown label lie inside
+// the label's rectangle, and the label inside the plate or control it sits on (the screen for a label that
+// sits on nothing). Text is measured with the labels' own layout, nothing is drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "profile/ControlPlayerUser.h"
 #include "shell/Tutorial.h"
 #include "shell/UICanvas.h"
 #include "support/Harness.h"
@@ -144,6 +146,22 @@ TEST_P(LabelFit, EveryShownLabelFitsItsRectangleAndWhatItSitsOnInEveryLanguage) 
             checkShown(panel, where + ", " + panel.name());
             panel.setActive(false);
             h.wait(kSettle);
+        }
+
+        // The panels filled in as they open, at their longest: the lose panel with the largest balance and
+        // a seven-figure price, the booster offer with each booster's name.
+        PlayerUser& player = ControlPlayerUser::Instance->player;
+        player.coint = PlayerUser::kCountMax;
+        player.reviveMoneyCount = 99'999;
+        ui.ShowGameLoose({}, {}, {}, 0);
+        h.wait(kSettle);
+        checkShown(*ui.gameloose.get(), where + ", lose panel filled in");
+        ui.gameloose.setActive(false);
+        for (int booster : {1, 2, 3}) {
+            ui.ShowUIBuyItem(booster, {}, {}, 0);
+            h.wait(kSettle);
+            checkShown(*ui.uiShuffle.get(), where + ", booster offer " + std::to_string(booster));
+            ui.uiShuffle.setActive(false);
         }
         EXPECT_GT(checked, 10) << where << ": the walk reached the labels";
     }

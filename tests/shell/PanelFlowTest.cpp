@@ -156,18 +156,12 @@ TEST_F(PanelFlow, QuitLeavesTheApplicationAsClosingTheWindowDoesAndTheProfileIsS
 
 // Each stand-in closes with OK or the back key, and the opener's callback runs then, once.
 TEST_F(PanelFlow, TheStandInsOfPanelsStillToComeKeepTheirOpenersPromises) {
-    int ran = 0, bought = 0;
+    int ran = 0;
     const struct {
         const char* name;
         std::function<void()> open;
     } kCases[] = {
-        {"NotEnoughCoin", [&] { Canvas().ShowNotEnoughCoin([&] { ++ran; }); }},
         {"LuckyWheel", [&] { Canvas().OnLuckyWheelClick([&] { ++ran; }); }},
-        {"UIShuffle",
-         [&] {
-             Canvas().ShowUIBuyItem(
-                 2, [&](int id) { ran += id == -1, ++bought; }, {}, 0);
-         }},
         {"ShowReward",
          [&] {
              Canvas().ShowReward(
@@ -192,7 +186,6 @@ TEST_F(PanelFlow, TheStandInsOfPanelsStillToComeKeepTheirOpenersPromises) {
                       std::string(c.name) == "ShowReward" ? 40 : 0)
                 << "a collected reward is credited";
         }
-    EXPECT_EQ(bought, 2);
 }
 
 // The home page's name: "Your name" while it is empty, the player's name once the hub says it changed.
