@@ -19,6 +19,14 @@ Fit SizeFor(eng::Vec2 boardSize, float screenRatio) {
     return fit;
 }
 
+float BoardHeightShare(float canvasHeight, float trayTop) {
+    return (canvasHeight - kTopBar - trayTop) / canvasHeight - kBandPad;
+}
+
+float BandLift(float canvasHeight, float trayTop) {
+    return (trayTop - kTopBar) / 2 / canvasHeight;
+}
+
 float AspectFactor(float o) {
     // The first row whose size the camera exceeds wins.
     static constexpr std::array<std::pair<float, float>, 12> kTable{{{7.7f, 1.85f},

@@ -44,6 +44,9 @@ struct TankLayout {
     Float2 slotSize{128, 128};
     Float2 trayCentre{0, -300};
     Float2 traySize{1048, 184};
+
+    // How far up from the bottom of the canvas the tray reaches.
+    float TrayTop() const { return -trayCentre.y + traySize.y / 2; }
 };
 ENG_JSON_RECORD(TankLayout, slots, slotSize, trayCentre, traySize)
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -80,8 +81,14 @@ void LoadData::RefeshView(bool showAnim) {
     if (showAnim) return;
 
     if (camera) {
-        camera->orthographicSize = BoardFit::OrthographicSize(Size, hi.y - lo.y);
-        const eng::Vec3 at{targetBounds.center.x, targetBounds.center.y + marginY, cameraZ};
+        const float canvasHeight = eng::canvasSize().y;
+        const float trayTop = asset.tank.TrayTop();
+        // The shift by marginY takes its room from one side of the band.
+        camera->orthographicSize = BoardFit::OrthographicSize(
+            Size, hi.y - lo.y + 2 * std::abs(marginY), BoardFit::BoardHeightShare(canvasHeight, trayTop));
+        // The board sits in the band between the top bar and the tank, not in the middle of the screen.
+        const float lift = BoardFit::BandLift(canvasHeight, trayTop) * 2 * camera->orthographicSize;
+        const eng::Vec3 at{targetBounds.center.x, targetBounds.center.y + marginY - lift, cameraZ};
         camera->node()->setWorldPosition(at);
         if (eng::Node* tuto = camTuto.get()) {
             tuto->setWorldPosition(at);

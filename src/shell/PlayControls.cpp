@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "board/BoardFit.h"
 #include "board/LoadData.h"
 #include "platform/ui/Build.h"
 #include "shell/Look.h"
@@ -18,6 +19,10 @@ using eng::Color;
 using eng::Layout;
 using namespace Look;
 using namespace PanelKit;
+
+// The booster buttons stand on the bar's top 184 units; the bar stands this far up so that they clear the
+// banner advertisement's strip along the bottom of the screen.
+constexpr float kBannerClearance = 122;
 
 // The time bar with its three stars at the thresholds of 1, 2 and 3 stars.
 void TimeBar(eng::Node& hud, LoadData& controller) {
@@ -65,7 +70,8 @@ void PauseButton(eng::Node& hud) {
 
 eng::Node* build(eng::Node& canvas, LoadData& controller) {
     eng::Node* controls = eng::ui::element(canvas, "GamePlayUI", Layout::stretch());
-    eng::Node* hud = eng::ui::element(*controls, "Hud", Layout::top(360));
+    // As high as the board's fit keeps clear (BoardFit::kTopBar).
+    eng::Node* hud = eng::ui::element(*controls, "Hud", Layout::top(BoardFit::kTopBar));
     eng::Node* plate = Plate(*hud, "LevelPlate", Layout::at({0.5f, 0}, {300, 150}, {0, 50}),
                              Color::rgba255(120, 92, 200, 235), Color::rgba255(86, 60, 160, 235),
                              Color::rgba255(255, 201, 77, 200), 40)
@@ -76,7 +82,7 @@ eng::Node* build(eng::Node& canvas, LoadData& controller) {
     TimeBar(*hud, controller);
     PauseButton(*hud);
 
-    eng::Node* bar = eng::ui::element(*controls, "Boosters", Layout::bottom(214));
+    eng::Node* bar = eng::ui::element(*controls, "Boosters", Layout::bottom(214, kBannerClearance));
     controller.txtUndo = Booster(*bar, "btnUndo", -270, "↩️", "GP_Undo", "Undo",
                                  PanelPress::On(controller, &LoadData::OnUnDoClick));
     controller.txtHint = Booster(*bar, "btnHint", 0, "💡", "GP_Hints", "Hints",

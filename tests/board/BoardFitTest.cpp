@@ -53,9 +53,27 @@ TEST(BoardFit, TheCameraFitsTheWiderOfTheBoardAndTheScreen) {
         const BoardFit::Fit fit = BoardFit::SizeFor(c.board, c.screen);
         EXPECT_EQ(fit.isHeight, c.isHeight);
         EXPECT_NEAR(fit.Size, c.Size, 1e-3);
-        EXPECT_NEAR(BoardFit::OrthographicSize(fit.Size, c.board.y - 3.2f), c.orthographic, 1e-3);
+        EXPECT_NEAR(BoardFit::OrthographicSize(fit.Size, c.board.y - 3.2f, 0.56f), c.orthographic, 1e-3);
     }
     EXPECT_NEAR(BoardFit::SizeFor({6.5f, 11.2f}, 0.5625f).Size, 5.78, 0.01);
+}
+
+TEST(BoardFit, BodiesTakingTheirShareSitBetweenTheTopBarAndTheTray) {
+    struct Case {
+        float canvasHeight, trayTop;
+    };
+    for (const Case& c : {Case{1920, 528}, Case{2400, 528}, Case{1920, 400}, Case{2400, 700}}) {
+        SCOPED_TRACE(std::to_string(c.canvasHeight) + " " + std::to_string(c.trayTop));
+        const float share = BoardFit::BoardHeightShare(c.canvasHeight, c.trayTop);
+        // The board's centre on the canvas (y down) with the camera lifted off it, and its bodies' half
+        // height.
+        const float centre =
+            c.canvasHeight / 2 - BoardFit::BandLift(c.canvasHeight, c.trayTop) * c.canvasHeight;
+        const float half = share * c.canvasHeight / 2;
+        const float room = BoardFit::kBandPad * c.canvasHeight / 2;
+        EXPECT_NEAR(centre - half, BoardFit::kTopBar + room, 1e-2);
+        EXPECT_NEAR(centre + half, c.canvasHeight - c.trayTop - room, 1e-2);
+    }
 }
 
 TEST(BoardFit, TheTankScaleFollowsTheCameraSize) {

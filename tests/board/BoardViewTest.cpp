@@ -100,9 +100,9 @@ TEST(CardViews, TankCardsStandOnTheSlotsAtTheSameSizeOnEveryScreen) {
         const char* size;
         float slotX, slotY;  // slot 0 on the canvas
     };
-    const Case cases[] = {{"1080x1920", 540 - 432, 1920 - 310},
-                          {"1080x2400", 540 - 432, 2400 - 310},
-                          {"1080x1440", 720 - 432, 1920 - 310}};
+    const Case cases[] = {{"1080x1920", 540 - 432, 1920 - 424},
+                          {"1080x2400", 540 - 432, 2400 - 424},
+                          {"1080x1440", 720 - 432, 1920 - 424}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         const Profile done = Profile::At(1);

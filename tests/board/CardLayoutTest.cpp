@@ -21,6 +21,7 @@
 #include "lib/MapFiles.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Canvas.h"
 #include "platform/scene/Node.h"
 #include "platform/storage/AssetStore.h"
 
@@ -186,16 +187,20 @@ TEST(CardLayout, EachLayerOfAStackShowsTheEdgeOfTheCardUnderIt) {
 }
 
 TEST(CardLayout, TheGamesOwnLevelsKeepTheSmallestCameraOnEveryScreen) {
-    // The size every committed level has always been given: its board with the margins fits in 5.
+    // The size every committed level has always been given: its board with the margins fits in 5, and its
+    // bodies in the band between the top bar and the tank.
     Boards boards;
-    const float screens[] = {1080.0f / 1920, 1080.0f / 2400, 1080.0f / 1440};
+    const eng::Vec2 screens[] = {{1080, 1920}, {1080, 2400}, {1080, 1440}};
     for (int level = 1; level <= 600; ++level) {
         const Boards::Board board = boards.Build(Boards::Level(level));
-        for (const float ratio : screens) {
+        for (const eng::Vec2 screen : screens) {
+            const float ratio = screen.x / screen.y;
             const BoardFit::Margins m = BoardFit::MarginsFor(ratio);
             const BoardFit::Fit fit = BoardFit::SizeFor(
                 {board.hi.x - board.lo.x + m.Margin.x, board.hi.y - board.lo.y + m.Margin.y}, ratio);
-            EXPECT_EQ(BoardFit::OrthographicSize(fit.Size, board.hi.y - board.lo.y),
+            const float share =
+                BoardFit::BoardHeightShare(eng::canvasSizeFor(screen).y, boards.layout().tank.TrayTop());
+            EXPECT_EQ(BoardFit::OrthographicSize(fit.Size, board.hi.y - board.lo.y, share),
                       BoardFit::kMinOrthographicSize)
                 << "level " << level << " at " << ratio;
         }

@@ -46,7 +46,10 @@ TEST(LargeBoards, EveryCardLiesOnScreenBetweenTheTopBarAndTheTankAndTheTankKeeps
             h->wait(1);  // the layers have slid in
             const LoadData& controller = *h->node("GamePlay").get<LoadData>();
             ASSERT_EQ(controller.cardViews.size(), static_cast<std::size_t>(shape.cards));
-            // In canvas units: the top bar is 360 high, the tank's tray reaches this far above the bottom.
+            // In canvas units: the top bar's lower edge, and how far the tank's tray reaches above the
+            // bottom.
+            const eng::Rect bar = h->node("UICanvas/GamePlayUI/Hud").get<eng::RectTransform>()->canvasRect();
+            const float barBottom = bar.y + bar.h;
             const eng::Vec2 canvas = eng::canvasSize();
             const float trayTop =
                 canvas.y + controller.asset.tank.trayCentre.y - controller.asset.tank.traySize.y / 2;
@@ -54,7 +57,7 @@ TEST(LargeBoards, EveryCardLiesOnScreenBetweenTheTopBarAndTheTankAndTheTankKeeps
             for (const Json& card : views) {
                 const float x = card["rect"]["x"], y = card["rect"]["y"], w = card["rect"]["w"],
                             hgt = card["rect"]["h"];
-                EXPECT_TRUE(x >= 0 && x + w <= canvas.x && y >= 360 && y + hgt <= trayTop)
+                EXPECT_TRUE(x >= 0 && x + w <= canvas.x && y >= barBottom && y + hgt <= trayTop)
                     << "card " << card["id"] << " at (" << x << ", " << y << ") to (" << x + w << ", "
                     << y + hgt << "), the canvas " << canvas.x << " x " << canvas.y << ", the tray from "
                     << trayTop;
