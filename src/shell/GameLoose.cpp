@@ -42,7 +42,7 @@ eng::Button* ButtonOf(const eng::NodeRef& ref) {
 // A revive button: a pill whose caption leaves room for what stands at its left or right end.
 eng::Node& RevivePill(eng::Node& body, std::string name, float y, bool primary, float left, float right,
                       std::function<void()> onClick) {
-    eng::Node& n = *PillButton(body, std::move(name), Layout::at({0.5f, 0}, {660, 150}, {0, y}), "GL_Revive",
+    eng::Node& n = *PillButton(body, std::move(name), Layout::at({0.5f, 0}, {720, 132}, {0, y}), "GL_Revive",
                                "Revive", primary, std::move(onClick))
                         ->node();
     eng::place(*n.find("Text"), Layout::stretch(left, 0, right, 8));
@@ -186,45 +186,46 @@ void GameLoose::OnBackKey() {
 }
 
 GameLoose* GameLoose::build(eng::Node& canvas) {
-    const auto [panel, body] = Panel(canvas, "GameLoose", {900, 1260});
+    // Short enough that the full tank stays in sight beneath the body on every screen shape.
+    const auto [panel, body] = Panel(canvas, "GameLoose", {900, 1060});
     auto* loose = panel->add<GameLoose>();
     loose->tranAnim = &body;
     Headline(body, "GL_TankFull", "Tank full", 92);
-    Picture(body, "Icon", Layout::at({0.5f, 0}, {180, 180}, {0, 190}), "😢");
-    Look::Localised(body, "txtMessage", Layout::at({0.5f, 0}, {760, 110}, {0, 385}), "GL_ReviveMessage",
-                    "Revive to put the last three tiles back on the board", 42, Color::rgba255(120, 96, 160));
+    Picture(body, "Icon", Layout::at({0.5f, 0}, {130, 130}, {0, 178}), "😢");
+    Look::Localised(body, "txtMessage", Layout::at({0.5f, 0}, {720, 100}, {0, 312}), "GL_ReviveMessage",
+                    "Revive to put the last three tiles back on the board", 40, Color::rgba255(120, 96, 160));
 
     // The balance.
     eng::Node& balance =
-        *Plate(body, "Balance", Layout::at({0.5f, 0}, {340, 96}, {0, 515}), Color::rgba255(255, 255, 255),
-               Color::rgba255(236, 228, 255), Color::rgba255(150, 120, 210), 48)
+        *Plate(body, "Balance", Layout::at({0.5f, 0}, {320, 84}, {0, 425}), Color::rgba255(255, 255, 255),
+               Color::rgba255(236, 228, 255), Color::rgba255(150, 120, 210), 42)
              ->node();
-    Picture(balance, "Icon", Layout::at({0, 0.5f}, {80, 80}, {12, 0}), "🪙");
-    eng::Label* money = Text(balance, "txtMoney", Layout::stretch(100, 0, 30, 6), "0", 46, kDeep, true);
+    Picture(balance, "Icon", Layout::at({0, 0.5f}, {70, 70}, {10, 0}), "🪙");
+    eng::Label* money = Text(balance, "txtMoney", Layout::stretch(90, 0, 28, 6), "0", 42, kDeep, true);
     money->hAlign = eng::HAlign::Right;
     money->wordWrap = false;
     loose->txtMoney = money->node();
 
     // The revives: for a video (the first choice), for coins with the price at the right end.
     eng::Node& ads =
-        RevivePill(body, "btnReviveAds", 650, true, 150, 40, On(*loose, &GameLoose::OnReviveAdsClick));
-    Picture(ads, "Icon", Layout::at({0, 0.5f}, {100, 100}, {44, 0}), "🎬");
+        RevivePill(body, "btnReviveAds", 530, true, 140, 60, On(*loose, &GameLoose::OnReviveAdsClick));
+    Picture(ads, "Icon", Layout::at({0, 0.5f}, {92, 92}, {50, 0}), "🎬");
     loose->btnReviveAds = &ads;
     eng::Node& coins =
-        RevivePill(body, "btnReviveMoney", 830, false, 40, 290, On(*loose, &GameLoose::OnReviveMoneyClick));
+        RevivePill(body, "btnReviveMoney", 680, false, 36, 270, On(*loose, &GameLoose::OnReviveMoneyClick));
     eng::Node& price =
-        *Plate(coins, "Price", Layout::at({1, 0.5f}, {260, 104}, {-24, 0}), Color::rgba255(84, 56, 160),
-               Color::rgba255(64, 40, 136), Color::rgba255(46, 28, 104), 52)
+        *Plate(coins, "Price", Layout::at({1, 0.5f}, {240, 96}, {-20, 0}), Color::rgba255(84, 56, 160),
+               Color::rgba255(64, 40, 136), Color::rgba255(46, 28, 104), 48)
              ->node();
-    Picture(price, "Icon", Layout::at({0, 0.5f}, {76, 76}, {12, 0}), "🪙");
+    Picture(price, "Icon", Layout::at({0, 0.5f}, {70, 70}, {12, 0}), "🪙");
     eng::Label* cost =
-        Text(price, "txtCoinREvive", Layout::stretch(92, 0, 20, 4), "100", 48, Look::kGold, true);
+        Text(price, "txtCoinREvive", Layout::stretch(86, 0, 18, 4), "100", 46, Look::kGold, true);
     cost->wordWrap = false;
     loose->txtCoinREvive = cost->node();
 
-    IconButton(body, "btnReplay", Layout::at({0.5f, 0}, {250, 190}, {-150, 1020}), "🔄", "G_Replay", "Replay",
+    IconButton(body, "btnReplay", Layout::at({0.5f, 0}, {240, 160}, {-145, 834}), "🔄", "G_Replay", "Replay",
                On(*loose, &GameLoose::OnReplayClick));
-    IconButton(body, "btnHome", Layout::at({0.5f, 0}, {250, 190}, {150, 1020}), "🏠", "G_Home", "Home",
+    IconButton(body, "btnHome", Layout::at({0.5f, 0}, {240, 160}, {145, 834}), "🏠", "G_Home", "Home",
                On(*loose, &GameLoose::OnbtnHomeClick));
     return loose;
 }

@@ -55,13 +55,15 @@ void NotEnoughCoin::OnCloseClick() {
 }
 
 NotEnoughCoin* NotEnoughCoin::build(eng::Node& canvas) {
-    const auto [panel, body] = Panel(canvas, "NotEnoughCoin", {820, 800});
+    const auto [panel, body] = Panel(canvas, "NotEnoughCoin", {860, 820});
     auto* notice = panel->add<NotEnoughCoin>();
     notice->rootAnim = &body;
-    Headline(body, "NE_Title", "Not enough coins", 80);
-    Picture(body, "Icon", Layout::at({0.5f, 0}, {220, 220}, {0, 200}), "🪙");
-    Look::Localised(body, "txtMessage", Layout::at({0.5f, 0}, {700, 150}, {0, 445}), "NE_Message",
-                    "Win levels, spin the wheel or watch a video to earn more", 46,
+    // Inside the rim: the headline of some languages is as long as the body is wide.
+    eng::place(*Headline(body, "NE_Title", "Not enough coins", 72)->node(),
+               Layout::at({0.5f, 0}, {740, 110}, {0, 60}));
+    Picture(body, "Icon", Layout::at({0.5f, 0}, {180, 180}, {0, 190}), "🪙");
+    Look::Localised(body, "txtMessage", Layout::at({0.5f, 0}, {740, 170}, {0, 395}), "NE_Message",
+                    "Win levels, spin the wheel or watch a video to earn more", 44,
                     Color::rgba255(120, 96, 160));
     PillButton(body, "btnClose", Layout::at({0.5f, 1}, {360, 140}, {0, -50}), "", "OK", true,
                On(*notice, &NotEnoughCoin::OnCloseClick));
