@@ -134,8 +134,9 @@ void Tutorial::ShowStep(int i) {
     // The label counts what it shows in characters of the text without its tags, so a tag is never shown
     // in part and a letter of several bytes (ü, ệ) comes whole.
     const auto letters = static_cast<float>(eng::utf8Length(label->plainText()));
+    // Without tweens (a world built without them) the whole message shows at once.
+    label->visibleCharacters = tweens ? 0 : -1;
     if (!tweens) return;
-    label->visibleCharacters = 0;
     tweens
         ->value(0, letters, kTypeSeconds,
                 [label](float shown) { label->visibleCharacters = static_cast<int>(std::floor(shown)); })
@@ -231,6 +232,11 @@ void Tutorial::onEnable() {
 
 void Tutorial::onDisable() {
     UICanvas::RemovePanelState(*node());
+    // The bounce and the pulse loop forever: they stop while nobody sees them.
+    if (eng::TweenManager* tweens = Tweens()) {
+        if (eng::Node* icon = objPosArrow ? objPosArrow->find("Icon") : nullptr) tweens->kill(icon);
+        if (eng::OpacityGroup* pulse = GroupOf(objTank)) tweens->kill(pulse);
+    }
     // The tutorial camera goes with the panel, however the panel was hidden.
     cameratutorial.setActive(false);
 }

@@ -44,9 +44,8 @@ public:
     // Clears the message and types message `i` in the player's language.
     void ShowStep(int i);
 
-    // What the message shows so far, tags left out; the step; whether the panel keeps taps from the board.
+    // What the message shows so far, tags left out; whether the panel keeps taps from the board.
     std::string ShownText() const;
-    int Step() const { return step_; }
     bool CatchesTaps() const;
 
     // The panel, hidden, on the canvas.

@@ -25,7 +25,7 @@ TEST(BackKeyAlone, WithNothingShownItPausesThePlayScreenOrAsksToQuitOnceTheTutor
         Json panels;
     } kCases[] = {
         {false, false, Json::array()},
-        {false, true, Json::array()},
+        {false, true, Json::array({"Tutorial"})},  // a new player's level 1 shows its tutorial
         {true, true, Json::array({"GamePause"})},
         {true, false, Json::array({"QuitGame"})},
     };

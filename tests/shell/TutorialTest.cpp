@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/scene/Node.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RichText.h"
 #include "profile/ControlPlayerUser.h"
@@ -204,6 +205,8 @@ TEST(FirstLevelTutorial, AfterTheTripleMessageOneMarksTheTankAndTheBoardIsHeldUn
     EXPECT_EQ(finished, 0);
 
     // The banner went with the play screen's start; it is hidden here to see the finish show it.
+    eng::Node& bouncing = r.h().node(std::string(kPanel) + "/objPosArrow/Icon");
+    ASSERT_TRUE(r.h().engine().tweens->isTweening(&bouncing));
     AppLovinAdsManager::Instance()->HideBanner();
     ASSERT_FALSE(r.h().dump()["ads"]["banner"]["shown"]);
     r.h().click(std::string(kPanel) + "/btnFinish");
@@ -213,6 +216,7 @@ TEST(FirstLevelTutorial, AfterTheTripleMessageOneMarksTheTankAndTheBoardIsHeldUn
     EXPECT_FALSE(r.shown(kPanel));
     EXPECT_FALSE(r.shown("camTuto"));
     EXPECT_EQ(r.h().dump()["panels"], Json::array());
+    EXPECT_FALSE(r.h().engine().tweens->isTweening(&bouncing)) << "the arrow's bounce ends with the tutorial";
     GameEvent::Instance()->OnFinishTutorial.remove(handle);
 
     // The level goes on as any other.
