@@ -186,8 +186,11 @@ void GameLoose::OnBackKey() {
 }
 
 GameLoose* GameLoose::build(eng::Node& canvas) {
-    // Short enough that the full tank stays in sight beneath the body on every screen shape.
-    const auto [panel, body] = Panel(canvas, "GameLoose", {900, 1060});
+    // Short enough, and high enough, that the full tank stays in sight beneath the body on every screen
+    // shape: the body's middle stands at 45 % of the screen's height (the slides move it along x alone).
+    constexpr eng::Vec2 kSize{900, 1060};
+    const auto [panel, body] = Panel(canvas, "GameLoose", kSize);
+    eng::place(body, {{0.5f, 0.45f}, {0.5f, 0.45f}, {0.5f, 0.5f}, kSize, {}});
     auto* loose = panel->add<GameLoose>();
     loose->tranAnim = &body;
     Headline(body, "GL_TankFull", "Tank full", 92);
