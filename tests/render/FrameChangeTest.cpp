@@ -201,10 +201,10 @@ TEST(FrameChange, SizedAndTintedCopiesDrawAsTheirTexture) {
     }
 }
 
-// The play screen of level 600 as it was drawn before frames were recorded, copies sized and targets made
-// ARGB8888: nearly every pixel the same, and none of them far off. The copies are resampled smoothly since
-// (the reference scaled them by the nearest pixel), which moves the faces' and bodies' edge pixels by more
-// than 24: about 1.3 % of the screen, under 2 %.
+// The play screen of level 600 as its reference picture shows it: nearly every pixel the same, and none of
+// them far off. The reference was drawn again, smoothly resampled copies and all, when the tank and the
+// booster bar moved up above the banner advertisement's strip; before that it was the picture drawn before
+// frames were recorded, by the nearest pixel, which this test held to within 2 % of the screen.
 TEST(FrameChange, PlayScreenLooksAsItsReferencePicture) {
     test::Harness game({"--level", "600", "--size", "540x960"});
     game.wait(8);
