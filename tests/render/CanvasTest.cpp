@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/Texture.h"
 #include "platform/ui/Build.h"
 #include "platform/ui/OpacityGroup.h"
 #include "platform/ui/SafeArea.h"
@@ -144,4 +145,18 @@ TEST(Canvases, SafeAreaAnchorsFollowTheScreensSafeArea) {
     stage.renderer().setSafeArea({});
     stage.frame();
     EXPECT_EQ(safe->get<RectTransform>()->canvasRect(), (Rect{0, 0, 1080, 1920}));
+}
+
+// A picture painted at a size of nothing (an element whose layout had no size yet) draws nothing and
+// takes nothing down with it; the image under it still shows.
+TEST(Canvases, APictureWithoutPixelsDrawsNothing) {
+    Stage stage(300, 400);
+    Node& root = stage.canvas();
+    ui::image(root, "Under", Layout::centred({1080, 480}), kGreen);
+    auto* empty = ui::image(root, "Empty", Layout::centred({1080, 480}), Color::white());
+    empty->texture = std::make_shared<const Texture>(
+        SDL_CreateRGBSurfaceWithFormat(0, 0, 0, 32, SDL_PIXELFORMAT_RGBA32), "empty");
+    const auto shot = stage.shot();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(same(Stage::pixel(shot, 150, 200), kGreen));
 }

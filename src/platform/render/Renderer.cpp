@@ -473,6 +473,8 @@ public:
             flip |= SDL_FLIP_VERTICAL;
         }
         const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+        // A picture without pixels (painted at a size of nothing) shows nothing.
+        if (tw <= 0 || th <= 0) return;
         const SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
                            std::max(1, static_cast<int>(std::lround(uv.w * tw))),
                            std::max(1, static_cast<int>(std::lround(uv.h * th)))};
