@@ -91,6 +91,32 @@ TEST_F(TutorialGate, TheLastCardsGoFirstThenTheArrowMovesOn) {
     EXPECT_EQ(game().clickTutorialStep, 4);
 }
 
+// The ring of a tap, counted.
+struct FakeEffects : PlayEffects {
+    FakeEffects() : before(PlayEffects::current) { PlayEffects::current = this; }
+    ~FakeEffects() { PlayEffects::current = before; }
+    void ShowParticalClick(eng::Vec3) override {}
+    void ShowFxTouch(eng::Vec3) override { ++touches; }
+    PlayEffects* before;
+    int touches = 0;
+};
+
+TEST_F(TutorialGate, OnlyTheTriplesCardsRingWhenTappedDuringTheTutorial) {
+    h->wait(1.1);
+    FakeEffects effects;
+    struct Case {
+        int tap;
+        int touches;
+    };
+    for (const Case c : {Case{0, 0}, Case{26, 1}}) {
+        SCOPED_TRACE(c.tap);
+        ASSERT_TRUE(Game(*h)["listCard"][c.tap]["canClick"]) << "a free card";
+        effects.touches = 0;
+        tap(c.tap);
+        EXPECT_EQ(effects.touches, c.touches);
+    }
+}
+
 TEST_F(TutorialGate, TheBoostersDoNothingDuringTheTutorial) {
     h->wait(1.1);
     tap(26);
