@@ -345,11 +345,6 @@ void UICanvas::OnStandInClose() {
     if (auto done = std::exchange(onStandInClose_, {})) done();
 }
 
-int UICanvas::CoinsFor(const PlayerUser& player, const ResultPlaying& r) {
-    if (player.CheckHaveResult(r.mapID)) return kRepeatCoins;
-    return r.star >= 1 && r.star <= 3 ? kStarCoins[r.star - 1] : kRepeatCoins;
-}
-
 void UICanvas::ShowGameWin(const ResultPlaying& r) {
     eng::Node* panel = gameWin.get();
     if (!panel) return;

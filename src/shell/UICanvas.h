@@ -126,10 +126,6 @@ public:
     void TutorialNextStep(int step) override;
     void ShowPosArrow(eng::Vec3 pos) override;
 
-    // The coins a first win brings by stars (index stars - 1); a level won before brings kRepeatCoins.
-    static constexpr int kStarCoins[3] = {5, 10, 30};
-    static constexpr int kRepeatCoins = 5;
-    static int CoinsFor(const PlayerUser& player, const ResultPlaying& r);
     // The coins of a rewarded advertisement, and the wait before they show.
     static constexpr int kVideoCoins = 100;
     static constexpr double kVideoRewardDelay = 0.1;

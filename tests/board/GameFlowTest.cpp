@@ -10,6 +10,8 @@
 #include "board/rules/GameBroad.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Label.h"
+#include "shell/GameWin.h"
+#include "shell/kit/GameUtils.h"
 
 namespace {
 
@@ -324,6 +326,7 @@ struct WonLevelTwo : testing::Test {
     WonLevelTwo() {
         assets.map(2, FlatMap(2, 3));
         assets.map(3, FlatMap(3, 6));
+        assets.map(4, FlatMap(4, 9));
         h = Start(std::vector<std::string>{"--assets", assets.path(), "--level", "2"} + profile.args());
         h->wait(1);
     }
@@ -344,13 +347,14 @@ TEST_F(WonLevelTwo, TheResultIsRecordedWithCoinsAndTheNextLevelAndSavedAtOnce) {
     ASSERT_EQ(p["listResult"].size(), 1u);
     EXPECT_EQ(p["listResult"][0], (Json{{"mapID", 2}, {"star", 3}, {"timePlay", 9.0}, {"score", 9}}));
     EXPECT_EQ(p["coint"], 130) << "a first win with three stars";
-    EXPECT_EQ(h->node("UICanvas/GameWin/Body/Coin/txtCoin").get<eng::Label>()->text, "+30");
-    EXPECT_EQ(h->node("UICanvas/GameWin/Body/txtTitle").get<eng::Label>()->text, "Level 2");
     EXPECT_EQ(p["LevelSelected"], 3);
     EXPECT_EQ(p["MaxLevelUnlockted"], 3);
     EXPECT_EQ(stored(), eng::readJson<PlayerUser>(p.dump())) << "saved right after the level ended";
     EXPECT_EQ(h->dump()["analytics"].back(),
               (Json{{"name", "amount_user_lv_completed"}, {"params", {{"level_complete", "Map2"}}}}));
+    h->wait(GameWin::kCountSeconds);  // the coins count up
+    EXPECT_EQ(h->node("UICanvas/GameWin/Body/Coin/txtCoin").get<eng::Label>()->text, "+30");
+    EXPECT_EQ(h->node("UICanvas/GameWin/Body/txtTitle").get<eng::Label>()->text, "Level 2");
 }
 
 TEST_F(FreshLevelOne, AWinSurvivesAKillRightAfterIt) {
@@ -365,17 +369,20 @@ TEST_F(FreshLevelOne, AWinSurvivesAKillRightAfterIt) {
     EXPECT_EQ(p["coint"], 130);
 }
 
-TEST_F(WonLevelTwo, NextPlaysTheFollowingLevelAndReplayTheLevelJustWon) {
+TEST_F(WonLevelTwo, NextPlaysTheFollowingLevelAndTheLevelAfterIt) {
+    // The exits answer a second after the panel has slid in.
+    const double usable = 0.6 + GameUtils::kInSeconds + GameWin::kExitsWait + 0.1;
     win();
-    h->wait(0.6);
-    h->run("click UICanvas/GameWin/Body/btnNext");
+    h->wait(usable);
+    h->run("click UICanvas/GameWin/Body/btnNext\nwait 0.3");
     EXPECT_EQ(Game(*h)["numberTiles"], 6);
     EXPECT_EQ(h->node("UICanvas/GamePlayUI/Hud/LevelPlate/txtLevel").get<eng::Label>()->text, "3");
+    h->wait(1);
     for (int id : {0, 1, 2, 3, 4, 5}) h->run("tapcard " + std::to_string(id));
-    h->wait(0.6);
-    h->run("click UICanvas/GameWin/Body/btnReplay");
-    EXPECT_EQ(Game(*h)["numberTiles"], 6);
-    EXPECT_EQ(h->dump()["profile"]["LevelSelected"], 3);
+    h->wait(usable);
+    EXPECT_EQ(h->dump()["profile"]["LevelSelected"], 4);
+    h->run("click UICanvas/GameWin/Body/btnNext\nwait 0.3");
+    EXPECT_EQ(Game(*h)["numberTiles"], 9);
 }
 
 TEST_F(WonLevelTwo, ASecondTapWithinTheHalfSecondCannotGrantTheLevelTwice) {

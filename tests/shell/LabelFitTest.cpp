@@ -147,6 +147,11 @@ TEST_P(LabelFit, EveryShownLabelFitsItsRectangleAndWhatItSitsOnInEveryLanguage) 
             panel.setActive(false);
             h.wait(kSettle);
         }
+        // The win panel filled in, its stars revealed and its coins landed.
+        ui.ShowGameWin({7, 3, 9, 9});
+        h.wait(4);
+        checkShown(*ui.gameWin.get(), where + ", win panel filled in");
+        ui.gameWin.setActive(false);
 
         // The panels filled in as they open, at their longest: the lose panel with the largest balance and
         // a seven-figure price, the booster offer with each booster's name.
