@@ -1,6 +1,7 @@
 #include "shell/PanelKit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "board/CardArt.h"
 #include "platform/ui/Build.h"
@@ -77,9 +78,14 @@ void GameTitle(eng::Node& parent, float y) {
 eng::Image* Plate(eng::Node& parent, std::string name, const Layout& layout, Color top, Color bottom,
                   Color rim, float radius) {
     eng::Image* img = eng::ui::image(parent, std::move(name), layout, Color::white());
-    const int w = static_cast<int>(layout.size.x), h = static_cast<int>(layout.size.y);
-    const float rimWidth = std::max(3.0f, layout.size.y * 0.035f);
-    PaintOnShow(*img, [=] { return CardArt::Panel(w, h, radius, top, bottom, rim, rimWidth); });
+    // Painted at the size the plate is laid out at when it first shows, so a stretched one gets its picture
+    // too.
+    PaintOnShow(*img, [=] {
+        const eng::Vec2 size = img->node()->get<eng::RectTransform>()->size();
+        const float rimWidth = std::max(3.0f, size.y * 0.035f);
+        return CardArt::Panel(static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)),
+                              radius, top, bottom, rim, rimWidth);
+    });
     return img;
 }
 
