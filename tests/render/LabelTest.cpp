@@ -54,6 +54,31 @@ TEST(Labels, WordWrapBreaksAtTheWidthAndAlignmentPlacesLines) {
     EXPECT_EQ(l->layout(60, 500).pieces[1].offset.x, 0);
 }
 
+// A word split over runs wraps as one word: the comma after a bold word stays with it.
+TEST(Labels, AWordSplitOverRunsWrapsWhole) {
+    Stage stage(1080, 1920, Stage::Back::Null);
+    Label* l = ui::label(stage.canvas(), "Text", Layout::centred({400, 400}), "", 60);
+    l->richText = true;
+    l->text = "aaaa <b>Wort</b>, rest";
+    const float upToWort = l->layout(60, 0).size.x;
+    l->text = "aaaa <b>Wort</b>";
+    const float box = l->layout(60, 0).size.x + 2;  // room for the bold word, not for its comma
+    ASSERT_LT(box, upToWort);
+    l->text = "aaaa <b>Wort</b>, rest";
+    const Label::Lines lines = l->layout(60, box);
+    ASSERT_GE(lines.pieces.size(), 3u);
+    EXPECT_EQ(lines.pieces[0].texture, stage.renderer().textures().text(fonts::kText, 60, "aaaa"));
+    EXPECT_EQ(lines.pieces[1].texture, stage.renderer().textures().text(fonts::kBold, 60, "Wort"));
+    EXPECT_EQ(lines.pieces[2].texture, stage.renderer().textures().text(fonts::kText, 60, ", rest"));
+    EXPECT_EQ(lines.pieces[1].offset.y, lines.pieces[2].offset.y);
+    EXPECT_GT(lines.pieces[1].offset.y, lines.pieces[0].offset.y);
+
+    // A line that is nothing but the split word still breaks between its runs.
+    l->text = "<b>Wort</b>,";
+    const float bold = l->layout(60, 0).size.x - 10;
+    EXPECT_EQ(l->layout(60, bold).pieces.size(), 2u);
+}
+
 TEST(Labels, VisibleCharactersRevealTheTextWithoutItsTags) {
     Stage stage(1080, 1920, Stage::Back::Null);
     Label* l = ui::label(stage.canvas(), "Text", Layout::stretch(), "<color=red>Tap</color> three", 50);

@@ -109,10 +109,18 @@ Label::Measured Label::measure(int pixelSize, float boxWidth, bool wrap, bool wh
         }
         const float w = ts->measure(fontFor(runs[t.run].bold), pixelSize, t.text).x;
         if (t.kind == Token::Kind::Word && wrap && x > 0 && x + w > boxWidth) {
-            while (!lines.back().empty() && lines.back().back()->kind == Token::Kind::Space)
-                lines.back().pop_back();
-            lines.emplace_back();
+            // A word split over runs ("<b>Wort</b>,") breaks as one: the pieces before this one with no space
+            // between go down with it, unless they are all the line holds.
+            std::vector<const Token*>& line = lines.back();
+            std::size_t glued = line.size();
+            while (glued > 0 && line[glued - 1]->kind == Token::Kind::Word) --glued;
+            std::vector<const Token*> carried;
+            if (glued > 0) carried.assign(line.begin() + static_cast<std::ptrdiff_t>(glued), line.end());
+            line.resize(line.size() - carried.size());
+            while (!line.empty() && line.back()->kind == Token::Kind::Space) line.pop_back();
             x = 0;
+            for (const Token* c : carried) x += ts->measure(fontFor(runs[c->run].bold), pixelSize, c->text).x;
+            lines.push_back(std::move(carried));
         }
         if (t.kind == Token::Kind::Space && x == 0 && lines.size() > 1 && lines.back().empty() && wrap)
             continue;
