@@ -10,19 +10,26 @@
 #include "board/rules/GameBroad.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Label.h"
+#include "profile/ControlPlayerUser.h"
 #include "shell/GameWin.h"
+#include "shell/UICanvas.h"
 #include "shell/kit/GameUtils.h"
 
 namespace {
 
 using namespace boardtest;
 
-// Level 1 of the test: 27 free cards, so on a fresh profile card i shows the fixed face i / 3. Its tutorial
-// gate is let go (it has taken its three taps), so any free card can be tapped.
+// Level 1 of the test: 27 free cards, so on a fresh profile card i shows the fixed face i / 3, in every game
+// of the run. The tutorial is left out of the tank's tests: its panel is finished and taken off the canvas
+// (the profile's flag left unset, so that a replay deals the fixed faces again), and its gate let go, as
+// after its three taps, so any free card can be tapped.
 struct FreshLevelOne : testing::Test {
     FreshLevelOne() {
         assets.map(1, FlatMap(1, 27));
         h = Start({"--assets", assets.path(), "--level", "1"});
+        UICanvas::Instance->FinishTutoNoaction();
+        UICanvas::Instance->tutorial = {};
+        ControlPlayerUser::Instance->player.IsFinishTutorial = false;
         h->node("GamePlay").get<LoadData>()->count = 3;
     }
     void tap(int id) { h->run("tapcard " + std::to_string(id)); }
