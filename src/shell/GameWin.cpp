@@ -116,10 +116,10 @@ void Ribbon(eng::Node& body) {
 
 }  // namespace
 
-bool StarAnimation::Play(const std::string& name) {
+void StarAnimation::Play(const std::string& name) {
     Stop();
     const auto clip = clips.find(name);
-    if (clip == clips.end()) return false;
+    if (clip == clips.end()) return;
     eng::TweenManager& tweens = eng::tweens();
     clip_ = tweens.sequence();
     for (const Pop& pop : clip->second) {
@@ -130,20 +130,10 @@ bool StarAnimation::Play(const std::string& name) {
                      tweens.scale(*star, 1.0f, kPopSeconds).from(kPopFromScale).ease(eng::Ease::OutBack));
         clip_.join(tweens.rotate(*star, 0, kPopSeconds).from(kPopTurn).ease(eng::Ease::OutBack));
     }
-    clip_.onComplete([this, life = node()->watch()] {
-        if (!eng::expired(life)) playing_.clear();
-    });
-    playing_ = name;
-    return true;
 }
 
 void StarAnimation::Stop() {
     clip_.kill();
-    playing_.clear();
-}
-
-std::string StarAnimation::Playing() const {
-    return playing_;
 }
 
 int GameWin::CoinsFor(const PlayerUser& player, const ResultPlaying& r) {

@@ -26,18 +26,15 @@ public:
     };
     std::map<std::string, std::vector<Pop>, std::less<>> clips;
 
-    // Plays the clip of that name from its start (stopping the one playing); false for no such clip.
-    bool Play(const std::string& name);
+    // Plays the clip of that name from its start, stopping the one playing (a name of no clip only stops).
+    void Play(const std::string& name);
     void Stop();
-    // The clip playing, empty when none is.
-    std::string Playing() const;
 
 protected:
     void onDisable() override { Stop(); }
 
 private:
     eng::Sequence clip_;
-    std::string playing_;
 };
 
 // The win panel "GameWin": the board was cleared. It grants coins by the stars earned (5, 10 or 30, 5 for
