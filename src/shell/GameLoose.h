@@ -15,7 +15,6 @@ class GameLoose : public eng::Behaviour {
 public:
     static constexpr int kRevivePrice = 100;  // times reviveMoneyCount
     static constexpr int kAdRevives = 2;      // advertisement revives a game allows
-    static constexpr double kMessageDelay = 0.1;
 
     eng::NodeRef tranAnim;       // the body
     eng::NodeRef txtMoney;       // the coin balance
