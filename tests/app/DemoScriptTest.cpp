@@ -17,12 +17,18 @@ TEST(DemoScript, OpensLevelOneAndMatchesItsFirstTriple) {
     text = std::regex_replace(text, std::regex(R"(^(screenshot|dump) (\S+)$)", std::regex::multiline),
                               "$1 " + h.files().path().string() + "/$2");
     h.run(text);
-    for (const char* shot : {"loading.png", "home.png", "demo.png", "pause.png"})
+    for (const char* shot : {"loading.png", "home.png", "demo.png", "win.png", "boosters.png", "pause.png"})
         EXPECT_TRUE(std::filesystem::exists(h.files() / shot)) << shot;
     const auto d = nlohmann::ordered_json::parse(test::readFile(h.files() / "demo.json"));
     EXPECT_EQ(d["screen"], "play");
     EXPECT_EQ(d["game"]["collectionTank"]["listSeleted"], nlohmann::ordered_json::array({0}));
     for (int id : {24, 25, 26}) EXPECT_TRUE(d["game"]["listCard"][id]["isRemoved"]) << id;
+    // On level 2 a hint took a triple, and of two cards tapped then the undo took the second back; both
+    // uses were charged and kept.
+    const auto boosters = nlohmann::ordered_json::parse(test::readFile(h.files() / "boosters.json"));
+    EXPECT_EQ(boosters["game"]["collectionTank"]["listSeleted"], nlohmann::ordered_json::array({5}));
+    EXPECT_EQ(boosters["profile"]["hintCount"], d["profile"]["hintCount"].get<int>() - 1);
+    EXPECT_EQ(boosters["profile"]["undoCount"], d["profile"]["undoCount"].get<int>() - 1);
     // Level 1 won, level 2 paused, resumed, paused again and left for the home page.
     const auto end = nlohmann::ordered_json::parse(test::readFile(h.files() / "end.json"));
     EXPECT_EQ(end["screen"], "home");
