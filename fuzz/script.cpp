@@ -14,9 +14,9 @@ namespace {
 
 using test::programCommands;
 
-void takeArguments(const app::ScriptLine& line, const app::CommandSpec& spec) {
-    for (std::size_t i = 0; i < line.args.size() && i < spec.args.size(); ++i) {
-        switch (spec.args[i]) {
+void takeArguments(const app::ScriptLine& line, const app::CommandDef& def) {
+    for (std::size_t i = 0; i < line.args.size() && i < def.args.size(); ++i) {
+        switch (def.args[i]) {
             case app::Arg::Number:
             case app::Arg::NonNegative:
             case app::Arg::Float:
@@ -42,7 +42,7 @@ void takeArguments(const app::ScriptLine& line, const app::CommandSpec& spec) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::vector<app::CommandSpec>& commands = programCommands();
+    const std::vector<app::CommandDef>& commands = programCommands();
     std::vector<app::ScriptLine> lines;
     try {
         lines = app::parseScript(text, commands);

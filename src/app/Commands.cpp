@@ -112,7 +112,7 @@ std::string checkKey(const ScriptLine& l) {
 
 }  // namespace
 
-std::vector<CommandSpec> builtinCommands() {
+std::vector<CommandDef> builtinCommands() {
     using A = Arg;
     using L = const ScriptLine&;
     return {
@@ -163,7 +163,7 @@ std::vector<CommandSpec> builtinCommands() {
     };
 }
 
-std::vector<CommandSpec> allCommands(const Registry& registry) {
+std::vector<CommandDef> allCommands(const Registry& registry) {
     auto commands = builtinCommands();
     for (const auto& c : registry.commands()) {
         if (findCommand(commands, c.name))

@@ -318,9 +318,9 @@ void Driver::writeDump(const fs::path& file) {
 void Driver::run(const std::vector<ScriptLine>& script) {
     for (const auto& line : script) {
         if (over_) return;
-        const CommandSpec* spec = findCommand(commands_, line.command);
+        const CommandDef* def = findCommand(commands_, line.command);
         try {
-            spec->run(*this, line);
+            def->run(*this, line);
         } catch (const ScriptError&) {
             throw;
         } catch (const std::exception& e) {

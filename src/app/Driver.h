@@ -45,7 +45,7 @@ public:
     const Options& options() const { return options_; }
     const Registry& registry() const { return registry_; }
     // The application's commands, then the game's.
-    const std::vector<CommandSpec>& commands() const { return commands_; }
+    const std::vector<CommandDef>& commands() const { return commands_; }
 
     // Time: fixed frames of 1/60 s. wait runs round(seconds x 60) frames.
     void frames(long long n);
@@ -109,7 +109,7 @@ private:
 
     Options options_;
     const Registry& registry_;
-    std::vector<CommandSpec> commands_;
+    std::vector<CommandDef> commands_;
     eng::Engine engine_;
     bool background_ = false;
     bool over_ = false;

@@ -140,9 +140,9 @@ Options parseOptions(const std::vector<std::string>& args, const Registry& regis
         const Builtin* builtin = nullptr;
         for (const auto& b : kOptions)
             if (name == b.name) builtin = &b;
-        const OptionSpec* extra = nullptr;
-        for (const auto& spec : registry.options())
-            if (name == spec.name) extra = &spec;
+        const OptionDef* extra = nullptr;
+        for (const auto& def : registry.options())
+            if (name == def.name) extra = &def;
         if (!builtin && !extra) {
             if (name.rfind("-", 0) == 0) throw UsageError("unknown option " + name + " (see --help)");
             throw UsageError("unexpected argument '" + name + "' (see --help)");

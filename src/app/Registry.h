@@ -14,7 +14,7 @@ namespace app {
 class Driver;
 
 // A command-line option the game adds (--level N).
-struct OptionSpec {
+struct OptionDef {
     std::string name;       // "--level"
     std::string valueName;  // "N"; empty for a flag
     std::string help;       // one line for --help
@@ -45,17 +45,17 @@ public:
     // Runs after the start scenes are loaded, before the first frame.
     void onStart(std::function<void(Driver&)> fn) { startup_.push_back(std::move(fn)); }
 
-    void addCommand(CommandSpec spec) {
-        unique(findCommand(commands_, spec.name) == nullptr, "script command", spec.name);
-        commands_.push_back(std::move(spec));
+    void addCommand(CommandDef def) {
+        unique(findCommand(commands_, def.name) == nullptr, "script command", def.name);
+        commands_.push_back(std::move(def));
     }
     void addDumpMember(std::string name, std::function<nlohmann::ordered_json(Driver&)> write) {
         for (const auto& m : dump_) unique(m.name != name, "dump member", name);
         dump_.push_back({std::move(name), std::move(write)});
     }
-    void addOption(OptionSpec spec) {
-        for (const auto& o : options_) unique(o.name != spec.name, "option", spec.name);
-        options_.push_back(std::move(spec));
+    void addOption(OptionDef def) {
+        for (const auto& o : options_) unique(o.name != def.name, "option", def.name);
+        options_.push_back(std::move(def));
     }
 
     // The user quits (a window closed, the quit command): the quit save goes here.
@@ -67,9 +67,9 @@ public:
     const auto& scenes() const { return scenes_; }
     const std::vector<std::string>& startScenes() const { return startScenes_; }
     const std::vector<std::function<void(Driver&)>>& startup() const { return startup_; }
-    const std::vector<CommandSpec>& commands() const { return commands_; }
+    const std::vector<CommandDef>& commands() const { return commands_; }
     const std::vector<DumpMember>& dumpMembers() const { return dump_; }
-    const std::vector<OptionSpec>& options() const { return options_; }
+    const std::vector<OptionDef>& options() const { return options_; }
     const std::vector<Hook>& quitHooks() const { return quit_; }
     const std::vector<Hook>& pauseHooks() const { return pause_; }
     const std::vector<Hook>& resumeHooks() const { return resume_; }
@@ -82,9 +82,9 @@ private:
     std::vector<std::pair<std::string, eng::SceneManager::Builder>> scenes_;
     std::vector<std::string> startScenes_;
     std::vector<std::function<void(Driver&)>> startup_;
-    std::vector<CommandSpec> commands_;
+    std::vector<CommandDef> commands_;
     std::vector<DumpMember> dump_;
-    std::vector<OptionSpec> options_;
+    std::vector<OptionDef> options_;
     std::vector<Hook> quit_, pause_, resume_;
 };
 

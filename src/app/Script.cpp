@@ -26,7 +26,7 @@ bool ScriptLine::on(std::size_t i) const {
     return std::get<bool>(args.at(i));
 }
 
-const CommandSpec* findCommand(const std::vector<CommandSpec>& commands, std::string_view name) {
+const CommandDef* findCommand(const std::vector<CommandDef>& commands, std::string_view name) {
     for (const auto& c : commands)
         if (c.name == name) return &c;
     return nullptr;
@@ -142,7 +142,7 @@ std::variant<ScriptLine::Value, std::string> convert(Arg kind, const std::string
     return std::string("unknown argument kind");
 }
 
-ScriptLine parseLine(int number, std::string_view text, const std::vector<CommandSpec>& commands,
+ScriptLine parseLine(int number, std::string_view text, const std::vector<CommandDef>& commands,
                      bool& empty) {
     Cursor cursor(text);
     empty = cursor.atEnd();
@@ -154,13 +154,13 @@ ScriptLine parseLine(int number, std::string_view text, const std::vector<Comman
     } catch (const std::string& problem) {
         throw ScriptError(number, problem);
     }
-    const CommandSpec* spec = findCommand(commands, line.command);
-    if (!spec) throw ScriptError(number, "unknown command '" + line.command + "'");
+    const CommandDef* def = findCommand(commands, line.command);
+    if (!def) throw ScriptError(number, "unknown command '" + line.command + "'");
     const auto fail = [&](const std::string& problem) {
-        throw ScriptError(number, line.command + ": " + problem + " (usage: " + spec->usage + ")");
+        throw ScriptError(number, line.command + ": " + problem + " (usage: " + def->usage + ")");
     };
     try {
-        for (Arg kind : spec->args) {
+        for (Arg kind : def->args) {
             if (cursor.atEnd()) fail("missing argument");
             auto value = convert(kind, kind == Arg::Rest ? cursor.rest() : cursor.word());
             if (auto* problem = std::get_if<std::string>(&value)) fail(*problem);
@@ -170,15 +170,15 @@ ScriptLine parseLine(int number, std::string_view text, const std::vector<Comman
     } catch (const std::string& problem) {
         fail(problem);
     }
-    if (spec->check) {
-        if (auto problem = spec->check(line); !problem.empty()) fail(problem);
+    if (def->check) {
+        if (auto problem = def->check(line); !problem.empty()) fail(problem);
     }
     return line;
 }
 
 }  // namespace
 
-std::vector<ScriptLine> parseScript(std::string_view text, const std::vector<CommandSpec>& commands) {
+std::vector<ScriptLine> parseScript(std::string_view text, const std::vector<CommandDef>& commands) {
     // Editors on some systems start a UTF-8 file with a byte-order mark.
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::vector<ScriptLine> lines;

@@ -57,7 +57,7 @@ public:
 };
 
 // A command the script mode understands. The game adds its own through the registry (tapcard).
-struct CommandSpec {
+struct CommandDef {
     std::string name;
     std::string usage;  // "wait SECONDS", shown in errors and --help
     std::vector<Arg> args;
@@ -71,8 +71,8 @@ struct CommandSpec {
 // a quoted string); a UTF-8 byte-order mark before the first line is skipped. Throws ScriptError for the
 // first bad line: unknown command, wrong number of arguments, an argument of the wrong kind, or a failed
 // check.
-std::vector<ScriptLine> parseScript(std::string_view text, const std::vector<CommandSpec>& commands);
+std::vector<ScriptLine> parseScript(std::string_view text, const std::vector<CommandDef>& commands);
 
-const CommandSpec* findCommand(const std::vector<CommandSpec>& commands, std::string_view name);
+const CommandDef* findCommand(const std::vector<CommandDef>& commands, std::string_view name);
 
 }  // namespace app

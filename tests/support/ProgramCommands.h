@@ -8,8 +8,8 @@
 
 namespace test {
 
-inline const std::vector<app::CommandSpec>& programCommands() {
-    static const std::vector<app::CommandSpec> commands = [] {
+inline const std::vector<app::CommandDef>& programCommands() {
+    static const std::vector<app::CommandDef> commands = [] {
         app::Registry registry;
         app::install(registry);
         return app::allCommands(registry);

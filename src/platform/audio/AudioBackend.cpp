@@ -25,12 +25,12 @@ public:
         auto clip = std::make_shared<AudioClip>();
         // WAV lengths come from the header through SDL (no device needed). Other formats would need their
         // decoder, so headless they count as ending at once unless they loop.
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wav;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        if (SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length)) {
+        if (SDL_LoadWAV(file.string().c_str(), &wav, &buffer, &length)) {
             const double bytesPerSecond =
-                static_cast<double>(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+                static_cast<double>(wav.freq) * wav.channels * (SDL_AUDIO_BITSIZE(wav.format) / 8);
             if (bytesPerSecond > 0) clip->seconds = length / bytesPerSecond;
             SDL_FreeWAV(buffer);
         }
