@@ -195,6 +195,9 @@ protected:
     void update(float dt) override;
 
 private:
+    // Fetches the tile set and runs `each` on every view whose card is on the board; false, and the rest
+    // left, when there is no tile set or a view has no card (logged "null data" with its identity).
+    bool ForEachBoardView(const std::function<void(CardView&, const CardData&)>& each);
     bool BuildGame(const std::string& mapText, int level, const PlayerUser& player);
     // The map read from mapText and checked, or null when it is refused (logged). The last map accepted is
     // kept with its text, so a replay or a retry of the level does not read and check it again.

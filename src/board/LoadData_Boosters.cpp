@@ -164,21 +164,12 @@ void LoadData::RandomShuffleCard() {
 }
 
 void LoadData::ResetupMapShuffle() {
-    if (ResourceHelper::Instance && Player())
-        ResourceHelper::Instance->LoadTileSet(
-            Player()->tilesID, [this](const std::shared_ptr<const TileSet>& set) { currentTileSet = set; });
-    if (!currentTileSet) return;
-    for (auto& [id, view] : cardViews) {
-        const CardData* card = gameModel.gameBroad.GetCardData(id);
-        if (!card) {
-            Log().error("null data" + std::to_string(id));
-            return;
-        }
-        if (card->isRemoved) continue;
-        view->SetData(*card, currentTileSet->Face(card->index), currentTileSet->Base);
-        view->ShowHint(false, 0, 0);
-        view->setClick(false);
-    }
+    const bool whole = ForEachBoardView([this](CardView& view, const CardData& card) {
+        view.SetData(card, currentTileSet->Face(card.index), currentTileSet->Base);
+        view.ShowHint(false, 0, 0);
+        view.setClick(false);
+    });
+    if (!whole) return;
     SortNewMap([this, generation = gameGeneration] {
         if (generation == gameGeneration) RefeshView(true);
     });

@@ -186,20 +186,26 @@ void LoadData::ShowGameLoose() {
                                        Bound(&LoadData::ReplayGame), numberReviveWatchAds);
 }
 
-void LoadData::UpdateViewTiles() {
+bool LoadData::ForEachBoardView(const std::function<void(CardView&, const CardData&)>& each) {
     if (ResourceHelper::Instance && Player())
         ResourceHelper::Instance->LoadTileSet(
             Player()->tilesID, [this](const std::shared_ptr<const TileSet>& set) { currentTileSet = set; });
-    if (!currentTileSet) return;
+    if (!currentTileSet) return false;
     for (auto& [id, view] : cardViews) {
         const CardData* card = gameModel.gameBroad.GetCardData(id);
         if (!card) {
             Log().error("null data" + std::to_string(id));
-            return;
+            return false;
         }
-        if (card->isRemoved) continue;
-        view->UpdateView(currentTileSet->Face(card->index), currentTileSet->Base);
-        view->setCanClick(card->canClick);
+        if (!card->isRemoved) each(*view, *card);
     }
-    SortTutorial();
+    return true;
+}
+
+void LoadData::UpdateViewTiles() {
+    const bool whole = ForEachBoardView([this](CardView& view, const CardData& card) {
+        view.UpdateView(currentTileSet->Face(card.index), currentTileSet->Base);
+        view.setCanClick(card.canClick);
+    });
+    if (whole) SortTutorial();
 }
