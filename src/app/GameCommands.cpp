@@ -15,6 +15,7 @@
 #include "services/Analytics.h"
 #include "services/AppLovinAdsManager.h"
 #include "shell/UICanvas.h"
+#include "shell/kit/PanelChain.h"
 
 namespace app {
 
@@ -57,11 +58,11 @@ void addGameDumpMembers(Registry& registry) {
     registry.addDumpMember("panels", [](Driver&) {
         Json panels = Json::array();
         if (UICanvas::Instance)
-            for (const std::string& name : UICanvas::VisiblePanels()) panels.push_back(name);
+            for (const std::string& name : PanelChain::VisiblePanels()) panels.push_back(name);
         return panels;
     });
     registry.addDumpMember("panelStates",
-                           [](Driver&) { return UICanvas::Instance ? UICanvas::PanelStates() : Json(); });
+                           [](Driver&) { return UICanvas::Instance ? PanelChain::PanelStates() : Json(); });
     registry.addDumpMember("profile", [](Driver&) {
         return ControlPlayerUser::Instance ? eng::toJson(ControlPlayerUser::Instance->player) : Json();
     });

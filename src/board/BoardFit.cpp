@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/render/Canvas.h"
+
 namespace BoardFit {
 
 Margins MarginsFor(float curAspect) {
@@ -51,6 +53,25 @@ float AspectFactor(float o) {
 
 float CameraScale(float cameraAspect) {
     return cameraAspect < kReferenceAspect ? cameraAspect / kReferenceAspect : 1.0f;
+}
+
+namespace {
+float cameraAspect = -1;
+eng::Vec2 measuredOn;
+}  // namespace
+
+float CameraAspect() {
+    const eng::Vec2 screen = eng::screenSize();
+    if (cameraAspect < 0 || screen.x != measuredOn.x || screen.y != measuredOn.y) {
+        const float a = screen.y > 0 ? screen.x / screen.y : 0.5625f;
+        cameraAspect = a > 1 ? 1 / a : a;
+        measuredOn = screen;
+    }
+    return cameraAspect;
+}
+
+void ResetCameraAspect() {
+    cameraAspect = -1;
 }
 
 }  // namespace BoardFit

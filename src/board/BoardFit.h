@@ -52,5 +52,9 @@ inline float OrthographicSize(float Size, float bodiesHeight, float share) {
 float AspectFactor(float orthographicSize);
 // The narrow-screen factor for a camera aspect (width / height, inverted when above 1).
 float CameraScale(float cameraAspect);
+// The screen's width over its height, inverted when above 1 so that it never is; measured at the first read
+// and kept until ResetCameraAspect or until the screen changes size (a window resized, a test's next screen).
+float CameraAspect();
+void ResetCameraAspect();
 
 }  // namespace BoardFit

@@ -13,7 +13,6 @@
 #include "platform/render/Canvas.h"
 #include "platform/scene/Node.h"
 #include "platform/tween/Tween.h"
-#include "shell/kit/GameUtils.h"
 
 namespace {
 
@@ -175,7 +174,7 @@ eng::Vec3 LoadData::GetAspect() const {
 }
 
 float LoadData::GetCameraScale() const {
-    return BoardFit::CameraScale(GameUtils::CameraAspect());
+    return BoardFit::CameraScale(BoardFit::CameraAspect());
 }
 
 void LoadData::LayoutTank() {

@@ -8,13 +8,13 @@
 #include "platform/ui/SafeArea.h"
 #include "profile/ControlPlayerUser.h"
 #include "services/OnlineServices.h"
-#include "shell/AudioManager.h"
 #include "shell/GameFlowmanager.h"
-#include "shell/Look.h"
 #include "shell/ObLoading.h"
-#include "shell/PanelKit.h"
-#include "shell/ReviewGame.h"
+#include "shell/kit/AudioManager.h"
 #include "shell/kit/ImageManager.h"
+#include "shell/kit/Look.h"
+#include "shell/kit/PanelKit.h"
+#include "shell/kit/ReviewGame.h"
 
 namespace FirstScene {
 

@@ -10,8 +10,8 @@
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
 #include "services/FaceBookScripts.h"
-#include "shell/AudioManager.h"
 #include "shell/UICanvas.h"
+#include "shell/kit/AudioManager.h"
 #include "shell/kit/ShakeEffect.h"
 
 std::string GameCanvas::CountdownText(float seconds) {

@@ -4,11 +4,12 @@
 #include "platform/core/Engine.h"
 #include "platform/scene/Node.h"
 #include "profile/PlayerUser.h"
-#include "shell/AudioManager.h"
-#include "shell/PanelKit.h"
-#include "shell/PanelPress.h"
 #include "shell/UICanvas.h"
+#include "shell/kit/AudioManager.h"
 #include "shell/kit/GameUtils.h"
+#include "shell/kit/PanelChain.h"
+#include "shell/kit/PanelKit.h"
+#include "shell/kit/PanelPress.h"
 
 namespace {
 
@@ -20,15 +21,15 @@ using PanelPress::On;
 }  // namespace
 
 void GamePause::onEnable() {
-    back_ = UICanvas::OnBackClick.add(On(*this, &GamePause::OnCloseClick));
+    back_ = PanelChain::OnBackClick.add(On(*this, &GamePause::OnCloseClick));
     InitValue();
     if (eng::Node* body = tranAnim.get()) GameUtils::MoveInPopup(*body);
-    UICanvas::RegisterPanelState(*node(), "GamePause");
+    PanelChain::RegisterPanelState(*node(), "GamePause");
 }
 
 void GamePause::onDisable() {
-    UICanvas::OnBackClick.remove(back_);
-    UICanvas::RemovePanelState(*node());
+    PanelChain::OnBackClick.remove(back_);
+    PanelChain::RemovePanelState(*node());
 }
 
 void GamePause::Hide() {

@@ -13,12 +13,13 @@
 #include "services/FaceBookScripts.h"
 #include "services/LocalPushManager.h"
 #include "services/PlayFabsManager.h"
-#include "shell/AudioManager.h"
-#include "shell/Look.h"
-#include "shell/PanelKit.h"
-#include "shell/PanelPress.h"
 #include "shell/UICanvas.h"
+#include "shell/kit/AudioManager.h"
 #include "shell/kit/GameUtils.h"
+#include "shell/kit/Look.h"
+#include "shell/kit/PanelChain.h"
+#include "shell/kit/PanelKit.h"
+#include "shell/kit/PanelPress.h"
 
 namespace {
 
@@ -61,13 +62,13 @@ void GameSetting::onEnable() {
     InitValue();
     UpdateNOtiState();
     if (eng::Node* body = tranAnim.get()) GameUtils::MoveInPopup(*body);
-    back_ = UICanvas::OnBackClick.add(On(*this, &GameSetting::OnCloseClick));
-    UICanvas::RegisterPanelState(*node(), "GameSetting", [this] { return State(); });
+    back_ = PanelChain::OnBackClick.add(On(*this, &GameSetting::OnCloseClick));
+    PanelChain::RegisterPanelState(*node(), "GameSetting", [this] { return State(); });
 }
 
 void GameSetting::onDisable() {
-    UICanvas::OnBackClick.remove(back_);
-    UICanvas::RemovePanelState(*node());
+    PanelChain::OnBackClick.remove(back_);
+    PanelChain::RemovePanelState(*node());
 }
 
 void GameSetting::LoadLanguage() {

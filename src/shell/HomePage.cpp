@@ -14,10 +14,10 @@
 #include "shell/ButtonSwitch.h"
 #include "shell/GameCanvas.h"
 #include "shell/HomePlageScript.h"
-#include "shell/Look.h"
-#include "shell/PanelKit.h"
 #include "shell/UICanvas.h"
 #include "shell/kit/ImageManager.h"
+#include "shell/kit/Look.h"
+#include "shell/kit/PanelKit.h"
 #include "shell/kit/ShakeEffect.h"
 
 namespace HomePage {

@@ -9,8 +9,8 @@
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
 #include "shell/ButtonSwitch.h"
-#include "shell/PanelPress.h"
 #include "shell/UICanvas.h"
+#include "shell/kit/PanelPress.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "shell/LoadingOverlay.h"
 
-#include "shell/Look.h"
 #include "shell/ObLoading.h"
-#include "shell/PanelKit.h"
+#include "shell/kit/Look.h"
+#include "shell/kit/PanelKit.h"
 
 namespace LoadingOverlay {
 

@@ -6,10 +6,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/OpacityGroup.h"
 #include "profile/PlayerNotices.h"
-#include "shell/PanelKit.h"
-#include "shell/PanelPress.h"
 #include "shell/UICanvas.h"
 #include "shell/kit/GameUtils.h"
+#include "shell/kit/PanelChain.h"
+#include "shell/kit/PanelKit.h"
+#include "shell/kit/PanelPress.h"
 
 void MessageInfor::Showmessage(const std::string& message, std::function<void()> _OnYes) {
     OnYes = std::move(_OnYes);
@@ -59,17 +60,17 @@ std::string MessageInfor::ContentText() const {
 }
 
 void MessageInfor::onEnable() {
-    back_ = UICanvas::OnBackClick.add([this, life = node()->watch()] {
+    back_ = PanelChain::OnBackClick.add([this, life = node()->watch()] {
         if (!eng::expired(life)) Yes_Click();
     });
-    UICanvas::RegisterPanelState(*node(), "MessageInfor", [this] {
+    PanelChain::RegisterPanelState(*node(), "MessageInfor", [this] {
         return nlohmann::ordered_json{{"text", ContentText()}, {"leaving", leaving_}};
     });
 }
 
 void MessageInfor::onDisable() {
-    UICanvas::OnBackClick.remove(back_);
-    UICanvas::RemovePanelState(*node());
+    PanelChain::OnBackClick.remove(back_);
+    PanelChain::RemovePanelState(*node());
     // Hidden: the player's next notice may come.
     PlayerNotices::ShowNext();
 }

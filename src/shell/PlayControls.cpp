@@ -6,10 +6,10 @@
 #include "board/BoardFit.h"
 #include "board/LoadData.h"
 #include "platform/ui/Build.h"
-#include "shell/Look.h"
-#include "shell/PanelKit.h"
-#include "shell/PanelPress.h"
 #include "shell/UICanvas.h"
+#include "shell/kit/Look.h"
+#include "shell/kit/PanelKit.h"
+#include "shell/kit/PanelPress.h"
 
 namespace PlayControls {
 

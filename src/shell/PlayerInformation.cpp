@@ -11,12 +11,13 @@
 #include "platform/ui/Build.h"
 #include "platform/ui/RichText.h"
 #include "profile/ControlPlayerUser.h"
-#include "shell/Look.h"
-#include "shell/PanelKit.h"
-#include "shell/PanelPress.h"
 #include "shell/UICanvas.h"
 #include "shell/kit/GameUtils.h"
 #include "shell/kit/ImageManager.h"
+#include "shell/kit/Look.h"
+#include "shell/kit/PanelChain.h"
+#include "shell/kit/PanelKit.h"
+#include "shell/kit/PanelPress.h"
 
 namespace {
 
@@ -84,18 +85,18 @@ void PlayerInformation::onEnable() {
     if (eng::Node* body = tranAnim.get()) GameUtils::MoveInPopup(*body);
     InitPlayerInfor();
     UpdatePlayerIcon();
-    back_ = UICanvas::OnBackClick.add([this, life = node()->watch()] {
+    back_ = PanelChain::OnBackClick.add([this, life = node()->watch()] {
         if (eng::expired(life)) return;
         // The avatar chooser lies over the panel: the back key is its.
-        if (std::ranges::count(UICanvas::VisiblePanels(), kChooser) > 0) return;
+        if (std::ranges::count(PanelChain::VisiblePanels(), kChooser) > 0) return;
         OnCloseClick();
     });
-    UICanvas::RegisterPanelState(*node(), "PlayerInformation", [this] { return State(); });
+    PanelChain::RegisterPanelState(*node(), "PlayerInformation", [this] { return State(); });
 }
 
 void PlayerInformation::onDisable() {
-    UICanvas::OnBackClick.remove(back_);
-    UICanvas::RemovePanelState(*node());
+    PanelChain::OnBackClick.remove(back_);
+    PanelChain::RemovePanelState(*node());
 }
 
 void PlayerInformation::ShowPlayerInfor() {

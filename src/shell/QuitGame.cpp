@@ -2,11 +2,12 @@
 
 #include "platform/core/Engine.h"
 #include "platform/scene/Node.h"
-#include "shell/Look.h"
-#include "shell/PanelKit.h"
-#include "shell/PanelPress.h"
 #include "shell/UICanvas.h"
 #include "shell/kit/GameUtils.h"
+#include "shell/kit/Look.h"
+#include "shell/kit/PanelChain.h"
+#include "shell/kit/PanelKit.h"
+#include "shell/kit/PanelPress.h"
 
 namespace {
 
@@ -44,17 +45,17 @@ void QuitGame::OnBackKey() {
 }
 
 void QuitGame::onEnable() {
-    back_ = UICanvas::OnBackClick.add([this, life = node()->watch()] {
+    back_ = PanelChain::OnBackClick.add([this, life = node()->watch()] {
         if (!eng::expired(life)) OnBackKey();
     });
-    UICanvas::RegisterPanelState(*node(), "QuitGame", [this] {
+    PanelChain::RegisterPanelState(*node(), "QuitGame", [this] {
         return nlohmann::ordered_json{{"leaving", leaving_}};
     });
 }
 
 void QuitGame::onDisable() {
-    UICanvas::OnBackClick.remove(back_);
-    UICanvas::RemovePanelState(*node());
+    PanelChain::OnBackClick.remove(back_);
+    PanelChain::RemovePanelState(*node());
 }
 
 QuitGame* QuitGame::build(eng::Node& canvas) {

@@ -4,9 +4,9 @@
 #include "platform/ui/Build.h"
 #include "platform/ui/Image.h"
 #include "profile/ControlPlayerUser.h"
-#include "shell/AudioManager.h"
-#include "shell/Look.h"
-#include "shell/PanelKit.h"
+#include "shell/kit/AudioManager.h"
+#include "shell/kit/Look.h"
+#include "shell/kit/PanelKit.h"
 
 namespace {
 

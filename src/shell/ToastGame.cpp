@@ -6,9 +6,10 @@
 #include "platform/ui/Build.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/OpacityGroup.h"
-#include "shell/Look.h"
-#include "shell/PanelKit.h"
 #include "shell/UICanvas.h"
+#include "shell/kit/Look.h"
+#include "shell/kit/PanelChain.h"
+#include "shell/kit/PanelKit.h"
 
 void ToastGame::ShowToast(const std::string& mess) {
     node()->setActive(true);
@@ -29,7 +30,7 @@ void ToastGame::ShowToast(const std::string& mess) {
 }
 
 void ToastGame::onEnable() {
-    UICanvas::RegisterPanelState(*node(), "ToastGame", [this] {
+    PanelChain::RegisterPanelState(*node(), "ToastGame", [this] {
         eng::Node* n = txtMessage.get();
         auto* label = n ? n->get<eng::Label>() : nullptr;
         return nlohmann::ordered_json{{"text", label ? label->text : std::string()}};
@@ -37,7 +38,7 @@ void ToastGame::onEnable() {
 }
 
 void ToastGame::onDisable() {
-    UICanvas::RemovePanelState(*node());
+    PanelChain::RemovePanelState(*node());
 }
 
 ToastGame* ToastGame::build(eng::Node& canvas) {

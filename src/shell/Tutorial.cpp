@@ -16,10 +16,11 @@
 #include "platform/ui/RichText.h"
 #include "profile/ControlPlayerUser.h"
 #include "services/AppLovinAdsManager.h"
-#include "shell/Look.h"
-#include "shell/PanelKit.h"
-#include "shell/PanelPress.h"
 #include "shell/UICanvas.h"
+#include "shell/kit/Look.h"
+#include "shell/kit/PanelChain.h"
+#include "shell/kit/PanelKit.h"
+#include "shell/kit/PanelPress.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ void Tutorial::onEnable() {
             .ease(eng::Ease::InOutSine)
             .loops(-1, eng::LoopType::Yoyo);
     }
-    UICanvas::RegisterPanelState(*node(), "Tutorial", [this] {
+    PanelChain::RegisterPanelState(*node(), "Tutorial", [this] {
         const eng::Node* arrow = objPosArrow.get();
         const auto* rect = arrow ? arrow->get<eng::RectTransform>() : nullptr;
         const eng::Vec2 at = rect ? rect->canvasPosition() : eng::Vec2{};
@@ -231,7 +232,7 @@ void Tutorial::onEnable() {
 }
 
 void Tutorial::onDisable() {
-    UICanvas::RemovePanelState(*node());
+    PanelChain::RemovePanelState(*node());
     // The bounce and the pulse loop forever: they stop while nobody sees them.
     if (eng::TweenManager* tweens = Tweens()) {
         if (eng::Node* icon = objPosArrow ? objPosArrow->find("Icon") : nullptr) tweens->kill(icon);

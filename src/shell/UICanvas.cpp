@@ -18,21 +18,21 @@
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
 #include "profile/PlayerNotices.h"
+#include "progression/GameLoose.h"
+#include "progression/GameWin.h"
+#include "progression/NotEnoughCoin.h"
+#include "progression/UIShuffle.h"
 #include "services/Analytics.h"
 #include "services/AppLovinAdsManager.h"
-#include "shell/AudioManager.h"
-#include "shell/GameLoose.h"
-#include "shell/GameWin.h"
 #include "shell/MessageInfor.h"
-#include "shell/NotEnoughCoin.h"
-#include "shell/PanelKit.h"
-#include "shell/PanelPress.h"
 #include "shell/QuitGame.h"
-#include "shell/ReviewGame.h"
 #include "shell/ToastGame.h"
 #include "shell/Tutorial.h"
-#include "shell/UIShuffle.h"
+#include "shell/kit/AudioManager.h"
 #include "shell/kit/ImageManager.h"
+#include "shell/kit/PanelKit.h"
+#include "shell/kit/PanelPress.h"
+#include "shell/kit/ReviewGame.h"
 
 namespace {
 
@@ -74,20 +74,20 @@ void Credit(ControlPlayerUser& owner, const RewardGame& r) {
 void UICanvas::awake() {
     if (!eng::claimInstance(Instance, this, eng::SecondInstance::Destroyed, true)) return;
     PlayScreen::current = this;
+    ProgressionScreen::current = this;
     // A new canvas starts a new run: nothing of a former one is shown.
-    OnBackClick = {};
-    shown_.clear();
+    PanelChain::Clear();
 }
 
 void UICanvas::onDestroy() {
     if (Instance == this) {
         PlayerNotices::SetPresenter({});
         // Panels are destroyed without being hidden: their handlers go with the canvas.
-        OnBackClick = {};
-        shown_.clear();
+        PanelChain::Clear();
     }
     eng::releaseInstance(Instance, this);
     eng::releaseInstance(PlayScreen::current, static_cast<const PlayScreen*>(this));
+    eng::releaseInstance(ProgressionScreen::current, static_cast<const ProgressionScreen*>(this));
 }
 
 void UICanvas::start() {
@@ -121,7 +121,7 @@ void UICanvas::start() {
     }
     // The player's notices, those of start-up first, one message at a time.
     PlayerNotices::SetPresenter([this](const PlayerNotices::Notice& notice) {
-        if (!messageInfor.get() || IsShown(messageInfor)) return false;
+        if (!messageInfor.get() || PanelChain::IsShown(messageInfor)) return false;
         ShowMessage(MultiLang::GetString(notice.key, notice.englishText), {});
         return true;
     });
@@ -141,34 +141,6 @@ void UICanvas::OnBackKey() {
         ShowGamePause();
     else
         SHowQuitGame();
-}
-
-void UICanvas::RegisterPanelState(eng::Node& panel, std::string name, PanelState state) {
-    RemovePanelState(panel);
-    shown_.push_back({eng::NodeRef(&panel), std::move(name), std::move(state)});
-}
-
-void UICanvas::RemovePanelState(const eng::Node& panel) {
-    std::erase_if(shown_, [&](const ShownPanel& p) { return !p.node.get() || p.node.get() == &panel; });
-}
-
-std::vector<std::string> UICanvas::VisiblePanels() {
-    std::vector<std::string> names;
-    for (const ShownPanel& p : shown_)
-        if (IsShown(p.node)) names.push_back(p.name);
-    return names;
-}
-
-nlohmann::ordered_json UICanvas::PanelStates() {
-    nlohmann::ordered_json states = nlohmann::ordered_json::object();
-    for (const ShownPanel& p : shown_)
-        if (IsShown(p.node) && p.state) states[p.name] = p.state();
-    return states;
-}
-
-bool UICanvas::IsShown(const eng::NodeRef& panel) {
-    eng::Node* n = panel.get();
-    return n && n->activeInHierarchy();
 }
 
 void UICanvas::Later(double seconds, std::function<void()> fn) {
@@ -243,6 +215,10 @@ void UICanvas::GoToPlayScene() {
     if (IsPlayScreen()) AppLovinAdsManager::Instance()->ShowBanner();
 }
 
+void UICanvas::ShowBoard() {
+    loadData.setActive(true);
+}
+
 void UICanvas::ShowGamePause() {
     if (!ControlPlayerUser::Instance || !ControlPlayerUser::Instance->player.IsFinishTutorial) return;
     AppLovinAdsManager::Instance()->ShowInterstitial({}, true);
@@ -294,10 +270,11 @@ void UICanvas::SHowQuitGame() {
         if (auto* quit = panel->get<QuitGame>()) quit->ShowQuitGame();
 }
 
-void UICanvas::OpenPanel(eng::Node* panel, const char* name, std::function<void()> onBack, PanelState state) {
+void UICanvas::OpenPanel(eng::Node* panel, const char* name, std::function<void()> onBack,
+                         PanelChain::PanelState state) {
     if (!panel) return;
     ClosePanel(panel);
-    RegisterPanelState(*panel, name, std::move(state));
+    PanelChain::RegisterPanelState(*panel, name, std::move(state));
     if (onBack) backHandlers_.emplace_back(panel, OnBackClick.add(std::move(onBack)));
     panel->setActive(true);
     if (eng::Node* body = panel->find("Body")) {
@@ -309,7 +286,7 @@ void UICanvas::OpenPanel(eng::Node* panel, const char* name, std::function<void(
 void UICanvas::ClosePanel(eng::Node* panel) {
     if (!panel) return;
     panel->setActive(false);
-    RemovePanelState(*panel);
+    PanelChain::RemovePanelState(*panel);
     std::erase_if(backHandlers_, [&](const auto& e) {
         if (e.first.get() != panel) return false;
         OnBackClick.remove(e.second);
@@ -326,7 +303,7 @@ void UICanvas::OpenStandIn(const char* name, const char* glyph, const std::strin
         return;
     }
     // One stand-in at a time: the one shown gives way, and its opener hears it closed.
-    if (IsShown(standIn) && onStandInClose_) std::exchange(onStandInClose_, {})();
+    if (PanelChain::IsShown(standIn) && onStandInClose_) std::exchange(onStandInClose_, {})();
     onStandInClose_ = std::move(onClose);
     SetText(panel, "Body/txtContent", text);
     if (eng::Node* icon = panel->find("Body/Icon"))
@@ -468,4 +445,10 @@ void UICanvas::TutorialNextStep(int step) {
 
 void UICanvas::ShowPosArrow(eng::Vec3 pos) {
     if (Tutorial* t = TutorialPanel()) t->ShowPosArrow(pos);
+}
+
+std::function<void()> OnCanvas(void (UICanvas::*click)()) {
+    return [click] {
+        if (UICanvas::Instance) (UICanvas::Instance->*click)();
+    };
 }

@@ -10,7 +10,9 @@
 #include "platform/storage/Json.h"
 #include "platform/ui/Controls.h"
 #include "profile/PlayerUser.h"
+#include "progression/ProgressionScreen.h"
 #include "progression/RewardGame.h"
+#include "shell/kit/PanelChain.h"
 
 class Tutorial;
 
@@ -21,7 +23,7 @@ class Tutorial;
 // collect callback runs then); the daily reward is a log line until it comes. Once it has started it shows
 // the player's notices (profile/PlayerNotices) in the message box, one at a time: those posted during
 // start-up first, later ones as they come. It is the board's PlayScreen while it lives.
-class UICanvas : public eng::Behaviour, public PlayScreen {
+class UICanvas : public eng::Behaviour, public PlayScreen, public ProgressionScreen {
 public:
     inline static UICanvas* Instance = nullptr;
 
@@ -46,26 +48,12 @@ public:
     // Level a tester asked for on the command line (--level); opened once the home page starts.
     inline static int pendingLevel = 0;
 
-    // The back-key chain: each shown panel adds its back handler here when it is shown (onEnable) and
-    // removes it when it is hidden (onDisable). All of them run on one press, in the order the panels were
-    // shown, so a panel lying under another checks for that one before it acts.
-    inline static eng::ActionEvent OnBackClick;
+    // The back-key chain (PanelChain): the panels shown add their back handlers to it.
+    inline static eng::ActionEvent& OnBackClick = PanelChain::OnBackClick;
     // The back key (Escape, the phone's back button): the chain when it has handlers, and nothing else;
     // otherwise, once the tutorial is over, the pause panel on the play screen and the quit confirmation on
     // the home page.
     void OnBackKey();
-
-    // The shown panels, for the state dump: a panel registers itself when it is shown, under its component
-    // name, with a function answering its state (or none), and is removed when it is hidden. Registering
-    // again moves it to the end; a panel hidden or gone is left out of the answers whatever it did.
-    using PanelState = std::function<nlohmann::ordered_json()>;
-    static void RegisterPanelState(eng::Node& panel, std::string name, PanelState state = {});
-    static void RemovePanelState(const eng::Node& panel);
-    // The shown panels' names in the order they were shown, and the states of those that have one, by name.
-    static std::vector<std::string> VisiblePanels();
-    static nlohmann::ordered_json PanelStates();
-    // Whether a panel node is shown now.
-    static bool IsShown(const eng::NodeRef& panel);
 
     // The home page's name ("Your name" while empty) and avatar.
     void LoadUI();
@@ -82,14 +70,14 @@ public:
 
     // Home and play.
     void OnPlayClick();
-    void GoToPlayScene();
+    void GoToPlayScene() override;
     // Once the tutorial is over: an interstitial, the click, the pause panel over the paused game.
     void ShowGamePause();
     void GoToHome();
     void MoveToHomeNoSound() override;
     bool IsPlayScreen() const;
     void OnPackClick();
-    void ClosePack();
+    void ClosePack() override;
     void OnSettingClick();
     void ShowInforPlayer();
     void SHowQuitGame();
@@ -99,13 +87,13 @@ public:
     void ShowGameLoose(std::function<void()> onReviveClick, std::function<void()> onReviveMoney,
                        std::function<void()> onReplay, int numberWatchAds) override;
     void OnLuckyWheelClick(std::function<void()> onCollect);
-    void ShowNotEnoughCoin(std::function<void()> onClose);
+    void ShowNotEnoughCoin(std::function<void()> onClose) override;
     // A rewarded advertisement for 100 coins: 0.1 s after it pays out the reward popup shows them, then
     // OnCollectReward runs; OnLoadAdsFailed runs at once when none is ready.
     void WatchVideo(std::function<void()> OnCollectReward, std::function<void()> OnLoadAdsFailed);
     void OnReceiveVideoReward(const RewardGame& r);
-    void ShowReward(const RewardGame& r, std::function<void()> oncollect, bool isShowMulti);
-    void OnNotLoadAds();
+    void ShowReward(const RewardGame& r, std::function<void()> oncollect, bool isShowMulti) override;
+    void OnNotLoadAds() override;
     void ShowMessage(const std::string& mess, std::function<void()> _OnYes) override;
     // OnBuyPack runs once when the offer closes: 0 for the advertisement, -1 closed without a choice.
     void ShowUIBuyItem(int BuyID, std::function<void(int)> OnBuyPack, std::function<void()> onClose,
@@ -114,8 +102,9 @@ public:
     void ShowLoading(bool isActive) override;
     void ACHideLoading();
     // The unlock notice: 0 a tile set, 1 a background (with its picture), 2 a pack (with its index).
-    void ShowPopupReceive(eng::TexturePtr img, int type, int pack = 0);
-    void ShowToast(const std::string& message);
+    void ShowPopupReceive(eng::TexturePtr img, int type, int pack = 0) override;
+    void ShowBoard() override;
+    void ShowToast(const std::string& message) override;
 
     // The stand-in panel's button.
     void OnStandInClose();
@@ -139,7 +128,8 @@ protected:
 
 private:
     // A stand-in panel shown with its back handler in the chain, and hidden with it removed.
-    void OpenPanel(eng::Node* panel, const char* name, std::function<void()> onBack, PanelState state = {});
+    void OpenPanel(eng::Node* panel, const char* name, std::function<void()> onBack,
+                   PanelChain::PanelState state = {});
     void ClosePanel(eng::Node* panel);
     // The shared stand-in under a panel's name, with a picture and a text; onClose runs when it closes.
     void OpenStandIn(const char* name, const char* glyph, const std::string& text,
@@ -149,12 +139,9 @@ private:
     // Runs fn after the delay, unless the canvas is gone by then.
     void Later(double seconds, std::function<void()> fn);
 
-    struct ShownPanel {
-        eng::NodeRef node;
-        std::string name;
-        PanelState state;
-    };
-    inline static std::vector<ShownPanel> shown_;
     std::vector<std::pair<eng::NodeRef, eng::ActionEvent::Handle>> backHandlers_;
     std::function<void()> onStandInClose_;
 };
+
+// A press on the canvas's own controls, checked like every reach through a class-level instance.
+std::function<void()> OnCanvas(void (UICanvas::*click)());

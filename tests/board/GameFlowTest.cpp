@@ -11,7 +11,7 @@
 #include "platform/scene/Node.h"
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
-#include "shell/GameWin.h"
+#include "progression/GameWin.h"
 #include "shell/UICanvas.h"
 #include "shell/kit/GameUtils.h"
 

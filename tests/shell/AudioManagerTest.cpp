@@ -5,7 +5,7 @@
 #include "platform/storage/AssetStore.h"
 #include "platform/storage/Prefs.h"
 #include "profile/ControlPlayerUser.h"
-#include "shell/AudioManager.h"
+#include "shell/kit/AudioManager.h"
 
 namespace {
 

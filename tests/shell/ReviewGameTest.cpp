@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "services/ReviewService.h"
-#include "shell/ReviewGame.h"
+#include "shell/kit/ReviewGame.h"
 #include "support/Harness.h"
 
 namespace {

@@ -10,8 +10,9 @@
 #include "profile/ControlPlayerUser.h"
 #include "services/FaceBookScripts.h"
 #include "services/PlayFabsManager.h"
-#include "shell/AudioManager.h"
 #include "shell/UICanvas.h"
+#include "shell/kit/AudioManager.h"
+#include "shell/kit/PanelChain.h"
 #include "support/Harness.h"
 
 namespace {
@@ -152,7 +153,7 @@ TEST_F(Settings, CloseSlidesOutThenHidesAndTheBackKeyClosesToo) {
     h->key("escape");
     h->wait(0.3);
     EXPECT_FALSE(h->node("UICanvas/GameSetting").activeSelf());
-    EXPECT_TRUE(UICanvas::OnBackClick.empty()) << "the back handler left with the panel";
+    EXPECT_TRUE(PanelChain::OnBackClick.empty()) << "the back handler left with the panel";
 }
 
 // A social service that logs in at once with a token, and logs out over two frames.

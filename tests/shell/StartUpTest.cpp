@@ -7,8 +7,8 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
-#include "shell/AudioManager.h"
 #include "shell/ObLoading.h"
+#include "shell/kit/AudioManager.h"
 #include "support/Harness.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "shell/kit/GameUtils.h"
 
+#include "board/BoardFit.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Canvas.h"
 #include "platform/scene/Node.h"
@@ -29,15 +30,9 @@ void GameUtils::MoveOutPopup(eng::Node& trans, std::function<void()> onFinish, d
 }
 
 float GameUtils::CameraAspect() {
-    const eng::Vec2 screen = eng::screenSize();
-    if (cameraAspect < 0 || screen.x != measuredOn.x || screen.y != measuredOn.y) {
-        const float a = screen.y > 0 ? screen.x / screen.y : 0.5625f;
-        cameraAspect = a > 1 ? 1 / a : a;
-        measuredOn = screen;
-    }
-    return cameraAspect;
+    return BoardFit::CameraAspect();
 }
 
 void GameUtils::ResetCameraAspect() {
-    cameraAspect = -1;
+    BoardFit::ResetCameraAspect();
 }

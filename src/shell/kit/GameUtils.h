@@ -23,13 +23,7 @@ public:
     static void MoveOutPopup(eng::Node& trans, std::function<void()> onFinish = {},
                              double timefinish = kOutSeconds);
 
-    // The screen's width over its height, inverted when above 1 so that it never is; measured at the first
-    // read and kept until ResetCameraAspect or until the screen changes size (a window resized, a test's
-    // next screen).
+    // The screen's aspect as the board's camera fit reads it (BoardFit::CameraAspect), for the layouts.
     static float CameraAspect();
     static void ResetCameraAspect();
-
-private:
-    inline static float cameraAspect = -1;
-    inline static eng::Vec2 measuredOn;
 };

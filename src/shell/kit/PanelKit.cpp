@@ -1,12 +1,11 @@
-#include "shell/PanelKit.h"
+#include "shell/kit/PanelKit.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "board/CardArt.h"
 #include "platform/ui/Build.h"
-#include "shell/Look.h"
-#include "shell/UICanvas.h"
+#include "shell/kit/Look.h"
 
 namespace PanelKit {
 
@@ -149,12 +148,6 @@ PanelNodes Panel(eng::Node& parent, std::string name, eng::Vec2 bodySize) {
     eng::Image* body = Plate(*panel, "Body", Layout::centred(bodySize), kCream, Color::rgba255(244, 232, 212),
                              Color::rgba255(196, 160, 110), 56);
     return {panel, *body->node()};
-}
-
-std::function<void()> OnCanvas(void (UICanvas::*click)()) {
-    return [click] {
-        if (UICanvas::Instance) (UICanvas::Instance->*click)();
-    };
 }
 
 }  // namespace PanelKit

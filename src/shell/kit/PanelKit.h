@@ -10,8 +10,6 @@
 #include "platform/ui/Label.h"
 #include "shell/kit/Emoji.h"
 
-class UICanvas;
-
 // The builders every panel of the shell is made of, so a panel's file reads as a list of its elements with
 // their layouts. Each makes a child node of `parent` named `name`, placed by `layout`, and answers the main
 // behaviour it added. A new panel gets its own file pair named after it, with one build function that takes
@@ -83,8 +81,5 @@ struct PanelNodes {
     eng::Node& body;
 };
 PanelNodes Panel(eng::Node& parent, std::string name, eng::Vec2 bodySize);
-
-// A press on the canvas's own controls, checked like every reach through a class-level instance.
-std::function<void()> OnCanvas(void (UICanvas::*click)());
 
 }  // namespace PanelKit

@@ -1,8 +1,9 @@
-#include "shell/GameLoose.h"
+#include "progression/GameLoose.h"
 
 #include <cstdint>
 #include <string>
 
+#include "board/PlayScreen.h"
 #include "hub/GameEvent.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Lifetime.h"
@@ -10,13 +11,14 @@
 #include "platform/ui/Build.h"
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
+#include "progression/ProgressionScreen.h"
 #include "services/Analytics.h"
 #include "services/AppLovinAdsManager.h"
-#include "shell/Look.h"
-#include "shell/PanelKit.h"
-#include "shell/PanelPress.h"
-#include "shell/UICanvas.h"
 #include "shell/kit/GameUtils.h"
+#include "shell/kit/Look.h"
+#include "shell/kit/PanelChain.h"
+#include "shell/kit/PanelKit.h"
+#include "shell/kit/PanelPress.h"
 
 namespace {
 
@@ -52,9 +54,9 @@ eng::Node& RevivePill(eng::Node& body, std::string name, float y, bool primary, 
 }  // namespace
 
 void GameLoose::onEnable() {
-    back_ = UICanvas::OnBackClick.add(On(*this, &GameLoose::OnBackKey));
+    back_ = PanelChain::OnBackClick.add(On(*this, &GameLoose::OnBackKey));
     currency_ = GameEvent::Instance()->UpdateUICurrency.add(On(*this, &GameLoose::SetMoney));
-    UICanvas::RegisterPanelState(*node(), "GameLoose", [this] {
+    PanelChain::RegisterPanelState(*node(), "GameLoose", [this] {
         const eng::Button* ads = ButtonOf(btnReviveAds);
         return nlohmann::ordered_json{{"canclickReviveAds", canclickReviveAds},
                                       {"canclickReviveMoney", canclickReviveMoney},
@@ -65,9 +67,9 @@ void GameLoose::onEnable() {
 }
 
 void GameLoose::onDisable() {
-    UICanvas::OnBackClick.remove(back_);
+    PanelChain::OnBackClick.remove(back_);
     GameEvent::Instance()->UpdateUICurrency.remove(currency_);
-    UICanvas::RemovePanelState(*node());
+    PanelChain::RemovePanelState(*node());
 }
 
 std::int64_t GameLoose::RevivePrice() {
@@ -124,7 +126,7 @@ void GameLoose::OnReviveAdsClick() {
             });
         },
         [life] {
-            if (!eng::expired(life) && UICanvas::Instance) UICanvas::Instance->OnNotLoadAds();
+            if (!eng::expired(life) && ProgressionScreen::current) ProgressionScreen::current->OnNotLoadAds();
         });
 }
 
@@ -136,7 +138,8 @@ void GameLoose::OnReviveMoneyClick() {
     PlayerUser& player = owner->player;
     const std::int64_t price = RevivePrice();
     if (player.coint < price) {
-        if (UICanvas::Instance) UICanvas::Instance->ShowNotEnoughCoin([] { Log().info("close not enough"); });
+        if (ProgressionScreen::current)
+            ProgressionScreen::current->ShowNotEnoughCoin([] { Log().info("close not enough"); });
     } else {
         // Taken from the balance directly: the panel writes its own label, nothing else shows coins here.
         player.AddCoin(-static_cast<int>(price));
@@ -173,15 +176,14 @@ void GameLoose::OnbtnHomeClick() {
     SlideOut([this] {
         homeLeaving_ = false;
         node()->setActive(false);
-        if (UICanvas::Instance) UICanvas::Instance->MoveToHomeNoSound();
+        if (PlayScreen::current) PlayScreen::current->MoveToHomeNoSound();
     });
     Analytics::SendGameLoose("gameloose_homebutton_click");
 }
 
 void GameLoose::OnBackKey() {
-    if (!UICanvas::Instance) return;
-    const UICanvas& ui = *UICanvas::Instance;
-    if (UICanvas::IsShown(ui.messageInfor) || UICanvas::IsShown(ui.notEnoughCoin)) return;
+    for (const std::string& shown : PanelChain::VisiblePanels())
+        if (shown == "MessageInfor" || shown == "NotEnoughCoin") return;
     OnbtnHomeClick();
 }
 

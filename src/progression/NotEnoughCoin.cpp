@@ -1,13 +1,13 @@
-#include "shell/NotEnoughCoin.h"
+#include "progression/NotEnoughCoin.h"
 
 #include <utility>
 
 #include "platform/scene/Node.h"
-#include "shell/Look.h"
-#include "shell/PanelKit.h"
-#include "shell/PanelPress.h"
-#include "shell/UICanvas.h"
 #include "shell/kit/GameUtils.h"
+#include "shell/kit/Look.h"
+#include "shell/kit/PanelChain.h"
+#include "shell/kit/PanelKit.h"
+#include "shell/kit/PanelPress.h"
 
 namespace {
 
@@ -19,15 +19,15 @@ using PanelPress::On;
 }  // namespace
 
 void NotEnoughCoin::onEnable() {
-    back_ = UICanvas::OnBackClick.add(On(*this, &NotEnoughCoin::OnCloseClick));
-    UICanvas::RegisterPanelState(*node(), "NotEnoughCoin", [this] {
+    back_ = PanelChain::OnBackClick.add(On(*this, &NotEnoughCoin::OnCloseClick));
+    PanelChain::RegisterPanelState(*node(), "NotEnoughCoin", [this] {
         return nlohmann::ordered_json{{"leaving", leaving_}};
     });
 }
 
 void NotEnoughCoin::onDisable() {
-    UICanvas::OnBackClick.remove(back_);
-    UICanvas::RemovePanelState(*node());
+    PanelChain::OnBackClick.remove(back_);
+    PanelChain::RemovePanelState(*node());
 }
 
 void NotEnoughCoin::ShowMessage(std::function<void()> _onClose) {

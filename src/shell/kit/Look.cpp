@@ -1,4 +1,4 @@
-#include "shell/Look.h"
+#include "shell/kit/Look.h"
 
 #include "localisation/StringMultiLang.h"
 #include "platform/scene/Node.h"

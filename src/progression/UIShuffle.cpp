@@ -1,4 +1,4 @@
-#include "shell/UIShuffle.h"
+#include "progression/UIShuffle.h"
 
 #include <string>
 #include <utility>
@@ -10,12 +10,12 @@
 #include "platform/ui/Build.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "shell/Look.h"
-#include "shell/PanelKit.h"
-#include "shell/PanelPress.h"
-#include "shell/UICanvas.h"
 #include "shell/kit/GameUtils.h"
 #include "shell/kit/ImageManager.h"
+#include "shell/kit/Look.h"
+#include "shell/kit/PanelChain.h"
+#include "shell/kit/PanelKit.h"
+#include "shell/kit/PanelPress.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ eng::Button* ButtonOf(const eng::NodeRef& ref) {
 }  // namespace
 
 void UIShuffle::onEnable() {
-    back_ = UICanvas::OnBackClick.add(On(*this, &UIShuffle::OnCloseClick));
-    UICanvas::RegisterPanelState(*node(), "UIShuffle", [this] {
+    back_ = PanelChain::OnBackClick.add(On(*this, &UIShuffle::OnCloseClick));
+    PanelChain::RegisterPanelState(*node(), "UIShuffle", [this] {
         const eng::Button* ads = ButtonOf(btnAds);
         return nlohmann::ordered_json{
             {"buytype", buytype}, {"packBuy", packBuy}, {"btnAdsInteractable", ads && ads->interactable}};
@@ -49,8 +49,8 @@ void UIShuffle::onEnable() {
 }
 
 void UIShuffle::onDisable() {
-    UICanvas::OnBackClick.remove(back_);
-    UICanvas::RemovePanelState(*node());
+    PanelChain::OnBackClick.remove(back_);
+    PanelChain::RemovePanelState(*node());
 }
 
 void UIShuffle::ShowUIBuyItem(int BuyID, std::function<void(int)> _onBuyPackID, std::function<void()>,

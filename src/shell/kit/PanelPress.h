@@ -3,7 +3,7 @@
 
 #include "platform/core/Lifetime.h"
 #include "platform/scene/Node.h"
-#include "shell/AudioManager.h"
+#include "shell/kit/AudioManager.h"
 
 // What the buttons of the shell's panels share.
 namespace PanelPress {

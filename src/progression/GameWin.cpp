@@ -1,4 +1,4 @@
-#include "shell/GameWin.h"
+#include "progression/GameWin.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,6 +7,7 @@
 
 #include "board/CardArt.h"
 #include "board/LoadData.h"
+#include "board/PlayScreen.h"
 #include "board/ResourceHelper.h"
 #include "localisation/MultiLang.h"
 #include "platform/core/Engine.h"
@@ -18,16 +19,17 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
+#include "progression/ProgressionScreen.h"
 #include "services/Analytics.h"
 #include "services/AppLovinAdsManager.h"
-#include "shell/AudioManager.h"
-#include "shell/Look.h"
-#include "shell/PanelKit.h"
-#include "shell/PanelPress.h"
-#include "shell/ReviewGame.h"
-#include "shell/UICanvas.h"
+#include "shell/kit/AudioManager.h"
 #include "shell/kit/Effects.h"
 #include "shell/kit/GameUtils.h"
+#include "shell/kit/Look.h"
+#include "shell/kit/PanelChain.h"
+#include "shell/kit/PanelKit.h"
+#include "shell/kit/PanelPress.h"
+#include "shell/kit/ReviewGame.h"
 
 namespace {
 
@@ -142,8 +144,8 @@ int GameWin::CoinsFor(const PlayerUser& player, const ResultPlaying& r) {
 }
 
 void GameWin::onEnable() {
-    back_ = UICanvas::OnBackClick.add(On(*this, &GameWin::OnBackKey));
-    UICanvas::RegisterPanelState(*node(), "GameWin", [this] {
+    back_ = PanelChain::OnBackClick.add(On(*this, &GameWin::OnBackKey));
+    PanelChain::RegisterPanelState(*node(), "GameWin", [this] {
         return nlohmann::ordered_json{{"star", star},
                                       {"coin", coin},
                                       {"priviousCoin", priviousCoin},
@@ -155,8 +157,8 @@ void GameWin::onEnable() {
 }
 
 void GameWin::onDisable() {
-    UICanvas::OnBackClick.remove(back_);
-    UICanvas::RemovePanelState(*node());
+    PanelChain::OnBackClick.remove(back_);
+    PanelChain::RemovePanelState(*node());
     // A hidden panel shows no stars: the next win reveals its own.
     HideStars();
 }
@@ -325,7 +327,7 @@ void GameWin::ButtonHomeClick() {
     const auto gone = [this] {
         // Hidden first: hiding hides the stars too.
         node()->setActive(false);
-        if (UICanvas::Instance) UICanvas::Instance->MoveToHomeNoSound();
+        if (PlayScreen::current) PlayScreen::current->MoveToHomeNoSound();
     };
     if (eng::Node* body = tranAnim.get())
         GameUtils::MoveOutPopup(*body, gone, kHomeOutSeconds);
@@ -340,7 +342,7 @@ void GameWin::ButtonNextClick() {
     Click();
     const auto gone = [this] {
         node()->setActive(false);
-        if (UICanvas::Instance) UICanvas::Instance->loadData.setActive(true);
+        if (ProgressionScreen::current) ProgressionScreen::current->ShowBoard();
         if (LoadData* game = LoadData::Instance) {
             game->CleanMap();
             game->LoadMapAsset();
@@ -354,7 +356,7 @@ void GameWin::ButtonNextClick() {
 }
 
 void GameWin::OnBackKey() {
-    for (const std::string& shown : UICanvas::VisiblePanels())
+    for (const std::string& shown : PanelChain::VisiblePanels())
         if (shown == "MessageInfor" || shown == "PopupShowReceive") return;
     ButtonHomeClick();
 }
@@ -369,7 +371,7 @@ void GameWin::ProcessUnlockIfAny(int map) {
         if (engine.prefs && engine.prefs->getInt(key, 0) != 0) return;
         Later(kNoticeWait, [key, pack] {
             if (eng::Engine& e = eng::Engine::current(); e.prefs) e.prefs->setInt(key, pack);
-            if (UICanvas::Instance) UICanvas::Instance->ShowPopupReceive(nullptr, 2, pack);
+            if (ProgressionScreen::current) ProgressionScreen::current->ShowPopupReceive(nullptr, 2, pack);
         });
         return;
     }
@@ -390,9 +392,9 @@ void GameWin::ProcessUnlockIfAny(int map) {
             if (ResourceHelper::Instance) ResourceHelper::Instance->UnlockBackground(id);
             o->SaveData();
             eng::Renderer* renderer = eng::Engine::current().renderer.get();
-            if (UICanvas::Instance)
-                UICanvas::Instance->ShowPopupReceive(renderer ? renderer->textures().asset(sprite) : nullptr,
-                                                     1);
+            if (ProgressionScreen::current)
+                ProgressionScreen::current->ShowPopupReceive(
+                    renderer ? renderer->textures().asset(sprite) : nullptr, 1, 0);
         });
         return;
     }

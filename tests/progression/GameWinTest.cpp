@@ -15,8 +15,8 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
+#include "progression/GameWin.h"
 #include "services/ServicesHarness.h"
-#include "shell/GameWin.h"
 #include "shell/UICanvas.h"
 #include "shell/kit/GameUtils.h"
 

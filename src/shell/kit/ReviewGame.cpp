@@ -1,4 +1,4 @@
-#include "shell/ReviewGame.h"
+#include "shell/kit/ReviewGame.h"
 
 #include <limits>
 #include <memory>

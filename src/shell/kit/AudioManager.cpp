@@ -1,4 +1,4 @@
-#include "shell/AudioManager.h"
+#include "shell/kit/AudioManager.h"
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
