@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -201,16 +202,39 @@ void Input::pointerDown(Vec2 p) {
     pointerIsDown_ = true;
     downAt_ = p;
     downControl_ = NodeRef{};
-    if (SceneManager* s = scenes())
-        if (CanvasHit h = raycastCanvas(*s, p); h.control && h.control->isInteractable()) {
-            h.control->setHeld(true);
-            downControl_ = h.control->node();
+    dragControl_ = NodeRef{};
+    dragging_ = false;
+    SceneManager* s = scenes();
+    if (!s) return;
+    const CanvasHit h = raycastCanvas(*s, p);
+    if (h.control && h.control->isInteractable()) {
+        h.control->setHeld(true);
+        downControl_ = h.control->node();
+    }
+    // The nearest control from the hit element up that takes drags (a scroll view around a button).
+    for (Node* n = h.element; n; n = n->parent())
+        if (auto* c = n->get<Control>(); c && c->isActiveAndEnabled() && c->takesDrags()) {
+            if (!c->isInteractable()) break;
+            dragControl_ = n;
+            c->onDragBegin(p);
+            break;
         }
 }
 
 void Input::pointerMove(Vec2 p) {
     if (!pointerIsDown_) return;
-    if (Node* n = downControl_.get())
+    Node* drag = dragControl_.get();
+    auto* dragger = drag ? drag->get<Control>() : nullptr;
+    if (dragger && (dragging_ || distance(p, downAt_) > kTapSlop)) {
+        // The drag is the scroller's: the control under the finger lets go.
+        if (!dragging_)
+            if (Node* n = downControl_.get(); n && n != drag)
+                if (auto* c = n->get<Control>()) c->setHeld(false);
+        dragging_ = true;
+        dragger->onDragTo(p);
+        return;
+    }
+    if (Node* n = downControl_.get(); n && n != drag)
         if (auto* c = n->get<Control>(); c && c->isInteractable()) c->onDragTo(p);
 }
 
@@ -221,6 +245,9 @@ void Input::pointerUp(Vec2 p) {
     if (n)
         if (auto* c = n->get<Control>()) c->setHeld(false);
     downControl_ = NodeRef{};
+    if (Node* drag = std::exchange(dragControl_, NodeRef{}).get())
+        if (auto* c = drag->get<Control>()) c->onDragEnd(p);
+    dragging_ = false;
     // A drag that started on a control (a slider) has done its work; a long move elsewhere is a swipe.
     const bool dragged = distance(p, downAt_) > kTapSlop;
     if (dragged || fingers_.size() >= 2) return;

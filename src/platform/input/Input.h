@@ -38,7 +38,8 @@ struct TapResult {
 // the per-frame state (keys down this frame, wheel, pinch) belongs to the frame of that dispatch. While a
 // text field is being edited, typed text and keys are its own: backspace deletes, return or escape ends the
 // edit, and none of them counts as a key of the game. A mouse button or finger makes a tap when it is lifted
-// within a short distance of where it went down; a drag that went down on a control (a slider) moves it.
+// within a short distance of where it went down; a drag that went down on a control (a slider) moves it,
+// and one that went down inside a scroll view scrolls it.
 class Input {
 public:
     // Queued events, handled at the next dispatch.
@@ -104,10 +105,13 @@ private:
     };
     std::vector<Finger> fingers_;
     float lastSpread_ = -1;
-    // The pointer that is down, and the control it went down on.
+    // The pointer that is down, the control it went down on, and the one around it that takes its drag
+    // (dragging_ once it has moved past a tap's reach).
     bool pointerIsDown_ = false;
     Vec2 downAt_;
     NodeRef downControl_;
+    NodeRef dragControl_;
+    bool dragging_ = false;
     NodeRef focused_;
 };
 

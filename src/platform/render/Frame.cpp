@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
@@ -11,6 +12,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/OpacityGroup.h"
+#include "platform/ui/ScrollView.h"
 
 namespace eng {
 
@@ -305,7 +307,16 @@ void WorldMemory::replay(Painter& painter) const {
 
 namespace {
 
-void drawElement(Painter& p, const Node& n, const Placement& pl, float alpha, float scale, int& count) {
+// The pixels of a clip inside another (none: the whole frame).
+Rect cutTo(Rect r, const std::optional<Rect>& outer) {
+    if (!outer) return r;
+    const float x0 = std::max(r.x, outer->x), y0 = std::max(r.y, outer->y);
+    const float x1 = std::min(r.x + r.w, outer->x + outer->w), y1 = std::min(r.y + r.h, outer->y + outer->h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+void drawElement(Painter& p, const Node& n, const Placement& pl, float alpha, float scale, int& count,
+                 const std::optional<Rect>& clip) {
     if (auto* g = n.get<OpacityGroup>(); g && g->isActiveAndEnabled()) alpha *= g->alpha;
     if (alpha <= 0.001f) return;
     const Affine2 toPixels = Affine2::scale({scale, scale}) * pl.toCanvas;
@@ -316,9 +327,17 @@ void drawElement(Painter& p, const Node& n, const Placement& pl, float alpha, fl
             g->draw(p, toPixels, pl.rect, alpha, tint);
             ++count;
         }
+    // A scroll view's children draw inside its rectangle only.
+    std::optional<Rect> inner = clip;
+    if (auto* view = n.get<ScrollView>(); view && view->isActiveAndEnabled()) {
+        const Rect box = n.get<RectTransform>()->canvasRect();
+        inner = cutTo({box.x * scale, box.y * scale, box.w * scale, box.h * scale}, clip);
+        p.setClip(inner);
+    }
     for (const auto& child : n.children())
         if (child->activeSelf() && !child->destroyed())
-            drawElement(p, *child, placeChild(*child, pl), alpha, scale, count);
+            drawElement(p, *child, placeChild(*child, pl), alpha, scale, count, inner);
+    if (inner != clip) p.setClip(clip);
 }
 
 }  // namespace
@@ -327,7 +346,7 @@ int drawCanvases(const WorldMemory& world, Painter& painter) {
     int count = 0;
     const float scale = canvasScale();
     for (const Canvas* canvas : world.canvases())
-        drawElement(painter, *canvas->node(), placementOf(*canvas->node()), 1, scale, count);
+        drawElement(painter, *canvas->node(), placementOf(*canvas->node()), 1, scale, count, std::nullopt);
     return count;
 }
 

@@ -55,6 +55,12 @@ public:
     virtual void onPress() = 0;
     virtual void onTapAt(Vec2 /*canvasPoint*/) { onPress(); }
     virtual void onDragTo(Vec2 /*canvasPoint*/) {}
+    // A control that takes the drag of a finger that went down on it or on any control inside it (a scroll
+    // view): it hears the finger go down and lift; once the finger has moved past a tap's reach, the drag is
+    // its own and the control under the finger is no longer held.
+    virtual bool takesDrags() const { return false; }
+    virtual void onDragBegin(Vec2 /*canvasPoint*/) {}
+    virtual void onDragEnd(Vec2 /*canvasPoint*/) {}
 
 private:
     bool held_ = false;

@@ -7,6 +7,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/OpacityGroup.h"
+#include "platform/ui/ScrollView.h"
 
 namespace eng {
 
@@ -28,10 +29,13 @@ Node* hit(Node& n, const Placement& pl, Vec2 point) {
     if (!n.activeSelf() || n.destroyed()) return nullptr;
     if (auto* g = n.get<OpacityGroup>(); g && g->isActiveAndEnabled() && g->taps == TapMode::PassThrough)
         return nullptr;
+    // What a scroll view holds is out of reach outside its rectangle.
+    const auto inside = [&] { return pl.rect.contains(pl.toCanvas.inverse().apply(point)); };
+    if (auto* view = n.get<ScrollView>(); view && view->isActiveAndEnabled() && !inside()) return nullptr;
     const auto& kids = n.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
         if (Node* h = hit(**it, placeChild(**it, pl), point)) return h;
-    if (catches(n) && pl.rect.contains(pl.toCanvas.inverse().apply(point))) return &n;
+    if (catches(n) && inside()) return &n;
     return nullptr;
 }
 
