@@ -1,7 +1,6 @@
 #include "progression/GameWin.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -19,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
+#include "progression/CoinFlight.h"
 #include "progression/ProgressionScreen.h"
 #include "services/Analytics.h"
 #include "services/AppLovinAdsManager.h"
@@ -36,6 +36,8 @@ namespace {
 using eng::Color;
 using eng::Layout;
 using namespace PanelKit;
+using CoinFlight::CanvasPoint;
+using CoinFlight::CountUp;
 using PanelPress::Click;
 using PanelPress::On;
 
@@ -43,33 +45,10 @@ eng::Log& Log() {
     return eng::Engine::current().log;
 }
 
-// Where a canvas element's pivot is on the canvas, and moving it there.
-eng::Vec2 CanvasPoint(const eng::Node& n) {
-    const auto* rect = n.get<eng::RectTransform>();
-    return rect ? rect->canvasPosition() : eng::Vec2{};
-}
-
-void PlaceAt(eng::Node& n, eng::Vec2 canvasPoint) {
-    if (auto* rect = n.get<eng::RectTransform>()) rect->setCanvasPosition(canvasPoint);
-}
-
 std::string Plus(int coins) {
     // Put together piece by piece: GCC 12 warns of a false overlapping copy on "+" + to_string.
     std::string s = "+";
     return s.append(std::to_string(coins));
-}
-
-// Counts a label from one whole number to another over the given time, in whole steps.
-void CountUp(const eng::NodeRef& label, int from, int to, double seconds, std::string (*format)(int)) {
-    eng::Node* n = label.get();
-    if (!n) return;
-    eng::TweenManager& tweens = eng::tweens();
-    tweens.kill(n);
-    eng::setLabelText(n, format(from));
-    tweens
-        .value(static_cast<float>(from), static_cast<float>(to), seconds,
-               [label, format](float v) { eng::setLabelText(label.get(), format(static_cast<int>(v))); })
-        .target(n, n->watch());
 }
 
 std::string Whole(int coins) {
@@ -267,41 +246,20 @@ void GameWin::FlyCoin(std::function<void()> OnMoveFinish) {
     }
     const int flight = ++flights_;
     group->setActive(true);
-    const eng::Vec2 from = CanvasPoint(*group), to = CanvasPoint(*target);
-    eng::TweenManager& tweens = eng::tweens();
-    eng::Random& random = eng::Engine::current().random;
-    auto landed = std::make_shared<bool>(false);
-    auto finish = std::make_shared<std::function<void()>>(std::move(OnMoveFinish));
-    const auto life = node()->watch();
-    for (std::size_t i = 0; i < group->childCount(); ++i) {
-        eng::Node& holder = *group->child(i);
-        eng::Node* piece = holder.child(0);
-        if (!piece) continue;
-        const double d = random.range(kFlightMin, kFlightMax);
-        tweens.kill(&holder);
-        tweens.kill(piece);
-        PlaceAt(holder, to);
-        piece->setActive(true);
-        PlaceAt(*piece, from);
-        if (i == 0)
-            Later(d, [this] {
-                if (const ControlPlayerUser* owner = ControlPlayerUser::Instance)
-                    CountUp(txtPlayerCoin, priviousCoin, owner->player.coint, kCountSeconds, Whole);
-            });
-        const int k = random.range(kTurnMin, kTurnMax);
-        tweens.rotate(holder, holder.localRotation() + static_cast<float>(k), d)
-            .onComplete([this, life, flight, landed, finish, group = eng::NodeRef(group)] {
-                if (AudioManager::Instance) AudioManager::Instance->PlayMoney();
-                if (eng::expired(life) || std::exchange(*landed, true)) return;
-                Later(kFlightEnd, [this, flight, finish, group] {
-                    if (flight != flights_) return;
-                    group.setActive(false);
-                    if (*finish) (*finish)();
-                });
-            });
-        const eng::Vec3 origin{0, 0, piece->localPosition().z};
-        tweens.moveLocal(*piece, origin, d).ease(eng::Ease::InBack);
-    }
+    const double first = CoinFlight::Fly(*group, CanvasPoint(*group), CanvasPoint(*target),
+                                         [this, life = node()->watch(), flight,
+                                          finish = std::move(OnMoveFinish), group = eng::NodeRef(group)] {
+                                             if (eng::expired(life)) return;
+                                             Later(kFlightEnd, [this, flight, finish, group] {
+                                                 if (flight != flights_) return;
+                                                 group.setActive(false);
+                                                 if (finish) finish();
+                                             });
+                                         });
+    Later(first, [this] {
+        if (const ControlPlayerUser* owner = ControlPlayerUser::Instance)
+            CountUp(txtPlayerCoin, priviousCoin, owner->player.coint, kCountSeconds, Whole);
+    });
 }
 
 void GameWin::OnMultipleRewardClick() {

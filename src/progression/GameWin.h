@@ -10,6 +10,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Controls.h"
 #include "profile/PlayerUser.h"
+#include "progression/CoinFlight.h"
 
 // The win panel's star player: clips by name, each a list of stars that pop in at their moments (shown,
 // scaled up from small with a little turn, on an overshooting curve). Stopping it ends the clip where it
@@ -57,9 +58,8 @@ public:
     static constexpr double kUnlockWait = 1;        // after filling in, before the unlock check
     static constexpr double kNoticeWait = 0.5;      // the unlock check to its notice
     static constexpr double kHomeOutSeconds = 0.3;  // Home's slide out
-    static constexpr float kFlightMin = 0.5f, kFlightMax = 1.0f;  // a coin's flight, seconds
-    static constexpr int kTurnMin = -40, kTurnMax = 40;           // a holder's turn, degrees (max excluded)
-    static constexpr double kFlightEnd = 0.5;                     // the first landing to the group hidden
+    static constexpr float kFlightMin = CoinFlight::kMinSeconds, kFlightMax = CoinFlight::kMaxSeconds;
+    static constexpr double kFlightEnd = 0.5;  // the first landing to the group hidden
     static constexpr int kLevelsPerPack = 60;
     static constexpr const char* kUnlockPackKey = "UnlockPack";
 
