@@ -149,10 +149,10 @@ ItemDailyReward* ItemDailyReward::build(eng::Node& parent, std::string name, con
     claim->node()->add<ButtonEffect>();
     item->btnClaim = claim->node();
 
-    // The claimed day's mark: a green check over the quieted tile.
+    // The claimed day's mark: a green check over the quieted picture.
     eng::Node& mark = *eng::ui::element(tile, "obClaimed", Layout::stretch());
     Picture(mark, "Check",
-            wide ? Layout::at({1, 1}, {100, 100}, {-140, -10}) : Layout::at({0.5f, 1}, {110, 110}, {0, -30}),
+            wide ? Layout::at({1, 1}, {100, 100}, {-140, -10}) : Layout::at({0.5f, 0}, {110, 110}, {0, 96}),
             "✅");
     item->obClaimed = &mark;
     return item;

@@ -42,7 +42,7 @@ eng::Log& Log() {
 constexpr eng::Vec2 kBodySize{900, 1400};
 constexpr eng::Vec2 kSmallSize{880, 1040};
 constexpr float kSingleInset = (kBodySize.y - kSmallSize.y) / 2;
-constexpr float kLinesTop = 550, kLineStep = 125;
+constexpr float kLinesTop = 560, kLineStep = 118;
 constexpr float kFlightTop = 270;  // the coins start on the big icon
 constexpr int kCoinHolders = 8;
 
@@ -375,7 +375,7 @@ ShowReward* ShowReward::build(eng::Node& canvas, eng::NodeRef coinTarget) {
         eng::ui::image(top, "imgReward", Layout::at({0.5f, 0}, {260, 260}, {0, 140}), Color::white());
     icon->preserveAspect = true;
     popup->imgReward = icon->node();
-    eng::Label* amount = Text(top, "txtAmount", Layout::at({0.5f, 0}, {560, 110}, {0, 430}), "+0", 92,
+    eng::Label* amount = Text(top, "txtAmount", Layout::at({0.5f, 0}, {560, 110}, {0, 446}), "+0", 92,
                               Color::rgba255(200, 120, 20), true);
     amount->wordWrap = false;
     popup->txtAmount = amount->node();
@@ -405,7 +405,7 @@ ShowReward* ShowReward::build(eng::Node& canvas, eng::NodeRef coinTarget) {
     }
 
     // The lower part follows the backdrop's bottom: the doubling, then collect.
-    eng::Node& bottom = *eng::ui::element(content, "Bottom", Layout::at({0.5f, 1}, {kBodySize.x, 330}));
+    eng::Node& bottom = *eng::ui::element(content, "Bottom", Layout::at({0.5f, 1}, {kBodySize.x, 360}));
     eng::Node& ads =
         *Plate(bottom, "btnAds", Layout::at({0.5f, 0}, {540, 120}, {0, 0}), Color::rgba255(120, 214, 110),
                Color::rgba255(52, 160, 72), Color::rgba255(28, 104, 46), 60)
@@ -415,7 +415,7 @@ ShowReward* ShowReward::build(eng::Node& canvas, eng::NodeRef coinTarget) {
     Look::Localised(ads, "Text", Layout::stretch(120, 0, 24, 8), "RW_Double", "Double it", 52, Look::kInk,
                     true);
     popup->btnAds = &ads;
-    popup->btnClaim = PillButton(bottom, "btnClaim", Layout::at({0.5f, 1}, {400, 140}, {0, -40}),
+    popup->btnClaim = PillButton(bottom, "btnClaim", Layout::at({0.5f, 1}, {400, 130}, {0, -80}),
                                  "RW_Collect", "Collect", true, On(*popup, &ShowReward::CollectReward))
                           ->node();
     popup->btnClaim->add<ButtonEffect>();
