@@ -37,10 +37,13 @@ void ExpectAt(const eng::Vec3& arrow, const eng::Vec3& card) {
 
 TEST_F(TutorialGate, ASecondAfterTheBoardIsBuiltOnlyTheTriplesCardsAreInColour) {
     h->wait(0.9);
-    for (const Json& v : Game(*h)["cardViews"]) EXPECT_FALSE(v["isShowBytuto"]) << v["id"];
+    // Each dump is kept whole: a loop over a part of a temporary would outlive it.
+    const Json before = Game(*h);
+    for (const Json& v : before["cardViews"]) EXPECT_FALSE(v["isShowBytuto"]) << v["id"];
     EXPECT_TRUE(fake->arrows.empty());
     h->wait(0.2);
-    for (const Json& v : Game(*h)["cardViews"]) {
+    const Json after = Game(*h);
+    for (const Json& v : after["cardViews"]) {
         const int id = v["id"];
         SCOPED_TRACE(id);
         EXPECT_EQ(v["isShowBytuto"], id >= 24);
