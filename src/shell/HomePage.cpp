@@ -1,16 +1,13 @@
 #include "shell/HomePage.h"
 
-#include <algorithm>
 #include <string>
 
 #include "board/CardArt.h"
-#include "board/ResourceHelper.h"
 #include "board/TileSet.h"
-#include "platform/core/Engine.h"
-#include "platform/render/Renderer.h"
 #include "platform/ui/Build.h"
 #include "platform/ui/SafeArea.h"
-#include "profile/ControlPlayerUser.h"
+#include "progression/ChangeBackGround.h"
+#include "progression/Inventory.h"
 #include "shell/ButtonSwitch.h"
 #include "shell/GameCanvas.h"
 #include "shell/HomePlageScript.h"
@@ -90,20 +87,6 @@ private:
     eng::Rect safeOf_{};
     Vec2 pictureSize_{};
 };
-
-// background/BG_<id> of the profile's background; the first one when the catalogue has no such entry.
-eng::TexturePtr BackgroundPicture() {
-    eng::Renderer* renderer = eng::Engine::current().renderer.get();
-    if (!renderer) return nullptr;
-    int id = ControlPlayerUser::Instance ? ControlPlayerUser::Instance->player.backGroundID : 0;
-    if (ResourceHelper* resources = ResourceHelper::Instance) {
-        const auto& list = resources->listDataBg;
-        if (!list.empty() &&
-            std::none_of(list.begin(), list.end(), [id](const DataBg& b) { return b.IdBg == id; }))
-            id = list.front().IdBg;
-    }
-    return renderer->textures().asset("background/BG_" + std::to_string(id));
-}
 
 // Three tiles leaning on each other, drawn with the card art of the game.
 void TileStack(eng::Node& home) {
@@ -236,19 +219,12 @@ eng::Node* HomeTab(eng::Node& root, UICanvas& ui, HomePlageScript& page, GameCan
     return tab;
 }
 
-// The inventory tab, until the inventory comes: a friendly word that it is on its way.
+// The inventory tab: the tile sets and the backgrounds to choose and to buy.
 eng::Node* InventoryTab(eng::Node& root) {
     eng::Node* tab = eng::ui::element(root, "InvenUI", Layout::stretch(0, 0, 0, kBarHeight));
-    // Hidden before its card is made, so that the card is painted only if the tab is ever opened.
+    // Hidden before its page is filled, so that the lists are made only if the tab is ever opened.
     tab->setActive(false);
-    eng::Node& card = *Plate(*tab, "Card", Layout::centred({860, 760}), kCream, Color::rgba255(244, 232, 212),
-                             Color::rgba255(196, 160, 110), 56)
-                           ->node();
-    Picture(card, "Icon", Layout::at({0.5f, 0}, {220, 220}, {0, 80}), "🎒");
-    Localised(card, "Headline", Layout::at({0.5f, 0}, {780, 110}, {0, 330}), "HM_ComingSoon", "Coming soon",
-              76, kDeep, true);
-    Localised(card, "Text", Layout::at({0.5f, 0}, {720, 200}, {0, 460}), "HM_InventorySoon",
-              "Tile sets, backgrounds and avatars will be here.", 44, Color::rgba255(120, 96, 160));
+    Inventory::build(*tab);
     return tab;
 }
 
@@ -292,7 +268,9 @@ eng::Node* build(eng::Node& canvas, UICanvas& ui) {
     auto* screen = home->add<GameCanvas>();
 
     eng::Image* background = eng::ui::image(*home, "Background", Layout::stretch(), Color::white());
-    PaintOnShow(*background, BackgroundPicture);
+    auto* view = background->node()->add<ChangeBackGround>();
+    view->imgBackGround = background->node();
+    view->letGoWhileHidden = true;
     background->node()->add<CoverBackground>();
 
     eng::Node* root = eng::ui::element(*home, "rootParrent", Layout::stretch());

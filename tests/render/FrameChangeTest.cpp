@@ -203,8 +203,9 @@ TEST(FrameChange, SizedAndTintedCopiesDrawAsTheirTexture) {
 
 // The play screen of level 600 as its reference picture shows it: nearly every pixel the same, and none of
 // them far off. The reference was drawn again, smoothly resampled copies and all, when the tank and the
-// booster bar moved up above the banner advertisement's strip; before that it was the picture drawn before
-// frames were recorded, by the nearest pixel, which this test held to within 2 % of the screen.
+// booster bar moved up above the banner advertisement's strip, and again when the board came to stand on the
+// player's background (a new player's first) instead of the evening sky; before that it was the picture
+// drawn before frames were recorded, by the nearest pixel, which this test held to within 2 % of the screen.
 TEST(FrameChange, PlayScreenLooksAsItsReferencePicture) {
     test::Harness game({"--level", "600", "--size", "540x960"});
     game.wait(8);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Sprite.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Image.h"
 #include "shell/UICanvas.h"
@@ -92,7 +93,9 @@ TEST(PanelPictures, TheHomePageLetsItsPicturesGoWhileALevelIsPlayedAndShowsThemA
     h.click("UICanvas/Home/btnPlay");
     h.wait(2);
     for (const char* path : kPictures) EXPECT_FALSE(Picture(h, path)) << path;
-    EXPECT_TRUE(background.expired()) << "the background is kept elsewhere";
+    // The play screen stands on the same background: one picture for both, held by the play screen alone.
+    EXPECT_EQ(background.use_count(), 1) << "the background is kept elsewhere";
+    EXPECT_EQ(h.node("Background/Sky").get<eng::Sprite>()->texture, background.lock());
 
     h.click("UICanvas/GamePlayUI/Hud/btnPause");
     h.wait(1);
