@@ -47,8 +47,8 @@ TEST(PlayScreenBands, TheBoardTheTankTheBoostersAndTheBannerStripDoNotOverlap) {
             const float trayTop = height - game.asset.tank.TrayTop();
             const float trayBottom = trayTop + game.asset.tank.traySize.y;
             const float hudBottom = LowestEdge(h->node("UICanvas/GamePlayUI/Hud"));
-            const Json game = Game(*h);  // kept whole: a loop over a part of a temporary outlives it
-            for (const Json& view : game["cardViews"]) {
+            const Json dump = Game(*h);  // kept whole: a loop over a part of a temporary outlives it
+            for (const Json& view : dump["cardViews"]) {
                 const Json& r = view["rect"];
                 EXPECT_GE(r["y"].get<float>(), hudBottom) << "card " << view["id"];
                 EXPECT_LE(r["y"].get<float>() + r["h"].get<float>(), trayTop) << "card " << view["id"];
