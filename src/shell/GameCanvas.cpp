@@ -1,25 +1,18 @@
 #include "shell/GameCanvas.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "hub/GameEvent.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
+#include "progression/LuckyWheel.h"
 #include "services/FaceBookScripts.h"
 #include "shell/UICanvas.h"
 #include "shell/kit/AudioManager.h"
 #include "shell/kit/ShakeEffect.h"
-
-std::string GameCanvas::CountdownText(float seconds) {
-    const long long whole = seconds > 0 ? static_cast<long long>(std::floor(seconds)) : 0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", whole / 3600, whole % 3600 / 60, whole % 60);
-    return text;
-}
 
 void GameCanvas::start() {
     // A remembered social login renews the cloud login quietly, without loading the cloud profile; the
@@ -46,11 +39,12 @@ void GameCanvas::update(float dt) {
         float& rest = ControlPlayerUser::Instance->player.timeCountDownLuckywheel;
         const bool counting = rest > 0;
         if (counting) {
-            rest = std::min(rest, kWheelRestSeconds) - dt;
+            // A rest longer than a spin gives (a damaged or edited profile) counts down from the wheel's.
+            rest = std::min(rest, LuckyWheel::kRestSeconds) - dt;
         } else {
             rest = 0;
         }
-        eng::setLabelText(txtTime.get(), counting ? CountdownText(rest) : std::string());
+        eng::setLabelText(txtTime.get(), counting ? LuckyWheel::CountdownText(rest) : std::string());
         objTime.setActive(counting);
         iConred.setActive(!counting);
     }

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <string>
 
 #include "platform/scene/Behaviour.h"
 #include "platform/ui/Controls.h"
@@ -18,8 +17,6 @@ public:
     ShakeEffect* efectDaily = nullptr;  // on the daily-gift button
     std::int32_t ci = 0;                // frames since the last look at the daily reward
 
-    // The wheel's rest after a spin; a longer one (a damaged or edited profile) counts down from this.
-    static constexpr float kWheelRestSeconds = 7200;
     // Every this many frames the daily reward is looked at again (a day can turn while the page is open).
     static constexpr std::int32_t kGiftCheckFrames = 10000;
 
@@ -27,9 +24,6 @@ public:
     void CheckHaveGiftNotReceive();
     // The avatar and name open the player panel.
     void OnShowPlayerInfor();
-
-    // "HH:MM:SS" of whole hours, minutes and seconds (fractions dropped), hours with at least two digits.
-    static std::string CountdownText(float seconds);
 
 protected:
     void onEnable() override;

@@ -18,9 +18,9 @@
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
 #include "profile/PlayerNotices.h"
-#include "progression/ChangeAvatar.h"
 #include "progression/GameLoose.h"
 #include "progression/GameWin.h"
+#include "progression/LuckyWheel.h"
 #include "progression/NotEnoughCoin.h"
 #include "progression/UIShuffle.h"
 #include "services/Analytics.h"
@@ -341,8 +341,10 @@ void UICanvas::ShowGameLoose(std::function<void()> onReviveClick, std::function<
 }
 
 void UICanvas::OnLuckyWheelClick(std::function<void()> onCollect) {
-    OpenStandIn("LuckyWheel", "🎡", MultiLang::GetString("HM_ComingSoon", "Coming soon"),
-                std::move(onCollect));
+    if (eng::Node* panel = luckyWheel.get())
+        if (auto* wheel = panel->get<LuckyWheel>()) return wheel->OnShowSpin(std::move(onCollect));
+    Log().info("LuckyWheel: no wheel panel");
+    if (onCollect) onCollect();
 }
 
 void UICanvas::ShowNotEnoughCoin(std::function<void()> onClose) {
@@ -398,8 +400,7 @@ void UICanvas::ShowUIBuyItem(int BuyID, std::function<void(int)> OnBuyPack, std:
 }
 
 void UICanvas::ShowChangeAvatar() {
-    if (eng::Node* panel = changeAvatar.get())
-        if (auto* chooser = panel->get<ChangeAvatar>()) chooser->ShowChangeAvatar();
+    OpenStandIn("ChangeAvatar", "🦊", MultiLang::GetString("HM_ComingSoon", "Coming soon"), {});
 }
 
 void UICanvas::ShowLoading(bool isActive) {

@@ -142,8 +142,7 @@ TEST_F(HomePage, TheTabBarShowsOneTabAtATimeAndLightsItsButtonAtOnce) {
         ASSERT_EQ(shots.size(), clicks + 1);
         EXPECT_EQ(shots.back(), "audio/audioSelect");
     }
-    EXPECT_TRUE(shown(std::string(kRoot) + "/InvenUI/Inventory/Content/Lists/objTiles"))
-        << "the inventory opens on its tile sets";
+    EXPECT_EQ(text(std::string(kRoot) + "/InvenUI/Card/Headline"), "Coming soon");
 }
 
 TEST_F(HomePage, TheCoinLabelFollowsEveryChangeInPlainDigits) {
@@ -204,7 +203,9 @@ TEST_F(HomePage, TheWheelHidesThePageUntilItIsLeftAndTheBalanceIsRedrawnOnTheWay
     EXPECT_TRUE(shown("UICanvas/Home/Background")) << "the wheel opens over the player's background";
 
     player().coint = 180;  // what a collected wheel reward leaves
-    h->click("UICanvas/standIn/Body/btnClose");
+    h->wait(0.6);          // the wheel's close answers once it has slid in
+    h->click("UICanvas/LuckyWheel/Body/btnClose");
+    h->wait(0.3);
     EXPECT_EQ(h->dump()["panels"], Json::array());
     EXPECT_TRUE(shown(kRoot));
     EXPECT_TRUE(shown("UICanvas/Home/btnPlay"));

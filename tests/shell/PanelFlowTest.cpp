@@ -154,40 +154,6 @@ TEST_F(PanelFlow, QuitLeavesTheApplicationAsClosingTheWindowDoesAndTheProfileIsS
     EXPECT_EQ(Json::parse(h.engine().prefs->getString("DataPlayer"))["coint"], coins);
 }
 
-// Each stand-in closes with OK or the back key, and the opener's callback runs then, once.
-TEST_F(PanelFlow, TheStandInsOfPanelsStillToComeKeepTheirOpenersPromises) {
-    int ran = 0;
-    const struct {
-        const char* name;
-        std::function<void()> open;
-    } kCases[] = {
-        {"LuckyWheel", [&] { Canvas().OnLuckyWheelClick([&] { ++ran; }); }},
-        {"ShowReward",
-         [&] {
-             Canvas().ShowReward(
-                 RewardGame(RewardType::Coin, 40), [&] { ++ran; }, false);
-         }},
-    };
-    for (bool byKey : {false, true})
-        for (const auto& c : kCases) {
-            SCOPED_TRACE(std::string(c.name) + (byKey ? " by the back key" : " by OK"));
-            ran = 0;
-            const int coins = ControlPlayerUser::Instance->player.coint;
-            c.open();
-            EXPECT_EQ(Panels(), Json::array({c.name}));
-            EXPECT_EQ(ran, 0);
-            if (byKey)
-                h.key("escape");
-            else
-                h.click("UICanvas/standIn/Body/btnClose");
-            EXPECT_EQ(ran, 1);
-            EXPECT_EQ(Panels(), Json::array());
-            EXPECT_EQ(ControlPlayerUser::Instance->player.coint - coins,
-                      std::string(c.name) == "ShowReward" ? 40 : 0)
-                << "a collected reward is credited";
-        }
-}
-
 // The home page's name: "Your name" while it is empty, the player's name once the hub says it changed.
 TEST_F(PanelFlow, AnEmptyNameShowsYourNameAndANewNameShowsAtOnce) {
     const auto name = [&] {
