@@ -9,6 +9,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Build.h"
+#include "progression/ChangeAvatar.h"
+#include "progression/ChangeBackGround.h"
 #include "progression/GameLoose.h"
 #include "progression/GameWin.h"
 #include "progression/LuckyWheel.h"
@@ -62,6 +64,8 @@ void Background(eng::Node& scene) {
     const Vec2 screen = eng::screenSize();
     const float aspect = screen.y > 0 ? screen.x / screen.y : 0.5625f;
     sprite->size = {10 * std::max(aspect, 0.5625f) + 0.2f, 10.2f};
+    // The sky gives way to the player's background, and to each one chosen later.
+    sky->add<ChangeBackGround>()->imgBackGround = sky;
 }
 
 eng::Camera* AddCamera(eng::Node& scene, const char* name, int order, std::uint32_t mask) {
@@ -146,6 +150,7 @@ void build(eng::Node& scene) {
     ui->gamePause = GamePause::build(root, *ui)->node();
     ui->settingUI = GameSetting::build(root)->node();
     ui->playerInfor = PlayerInformation::build(root)->node();
+    ui->changeAvatar = ChangeAvatar::build(root)->node();
     ui->luckyWheel = LuckyWheel::build(root)->node();
     ui->standIn = StandIn(root);
     ui->quitgame = QuitGame::build(root)->node();

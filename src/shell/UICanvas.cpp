@@ -18,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
 #include "profile/PlayerNotices.h"
+#include "progression/ChangeAvatar.h"
 #include "progression/GameLoose.h"
 #include "progression/GameWin.h"
 #include "progression/LuckyWheel.h"
@@ -400,7 +401,8 @@ void UICanvas::ShowUIBuyItem(int BuyID, std::function<void(int)> OnBuyPack, std:
 }
 
 void UICanvas::ShowChangeAvatar() {
-    OpenStandIn("ChangeAvatar", "🦊", MultiLang::GetString("HM_ComingSoon", "Coming soon"), {});
+    if (eng::Node* panel = changeAvatar.get())
+        if (auto* chooser = panel->get<ChangeAvatar>()) chooser->ShowChangeAvatar();
 }
 
 void UICanvas::ShowLoading(bool isActive) {

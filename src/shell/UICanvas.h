@@ -18,7 +18,7 @@ class Tutorial;
 
 // The main canvas: the home page and the play screen are its two states; it opens the panels on behalf of
 // the game and runs the back key. The panels of later work (packs,
-// reward popup, avatar chooser, unlock notice) open one shared
+// reward popup, unlock notice) open one shared
 // stand-in "standIn" under the panel's name, whose OK closes it and keeps the opener's promise (its close or
 // collect callback runs then); the daily reward is a log line until it comes. Once it has started it shows
 // the player's notices (profile/PlayerNotices) in the message box, one at a time: those posted during
@@ -42,6 +42,7 @@ public:
     eng::NodeRef standIn;        // the stand-in of the panels still to come
     eng::NodeRef uiShuffle;      // the booster offer (UIShuffle)
     eng::NodeRef notEnoughCoin;  // the coin-shortage notice (NotEnoughCoin)
+    eng::NodeRef changeAvatar;   // the avatar chooser (ChangeAvatar)
     eng::NodeRef tutorial;       // the first level's tutorial (Tutorial)
     eng::NodeRef luckyWheel;     // the lucky wheel (LuckyWheel)
     eng::NodeRef txtHomeLevel;

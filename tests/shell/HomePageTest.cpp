@@ -142,7 +142,8 @@ TEST_F(HomePage, TheTabBarShowsOneTabAtATimeAndLightsItsButtonAtOnce) {
         ASSERT_EQ(shots.size(), clicks + 1);
         EXPECT_EQ(shots.back(), "audio/audioSelect");
     }
-    EXPECT_EQ(text(std::string(kRoot) + "/InvenUI/Card/Headline"), "Coming soon");
+    EXPECT_TRUE(shown(std::string(kRoot) + "/InvenUI/Inventory/Content/Lists/objTiles"))
+        << "the inventory opens on its tile sets";
 }
 
 TEST_F(HomePage, TheCoinLabelFollowsEveryChangeInPlainDigits) {

@@ -1,8 +1,8 @@
-// Every label the game shows fits, in every language and on every screen shape: on the home page, on the
-// play screen with a level, in a message, in each panel of the canvas in turn and in the panels filled in as
-// they open (the lose panel, the booster offer for each booster), the lines of each shown label lie inside
-// the label's rectangle, and the label inside the plate or control it sits on (the screen for a label that
-// sits on nothing). Text is measured with the labels' own layout, nothing is drawn.
+// Every label the game shows fits, in every language and on every screen shape: on the home page and its
+// inventory tab, on the play screen with a level, in a message, in each panel of the canvas in turn and in
+// the panels filled in as they open (the lose panel, the booster offer for each booster), the lines of each
+// shown label lie inside the label's rectangle, and the label inside the plate or control it sits on (the
+// screen for a label that sits on nothing). Text is measured with the labels' own layout, nothing is drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,6 +123,14 @@ TEST_P(LabelFit, EveryShownLabelFitsItsRectangleAndWhatItSitsOnInEveryLanguage) 
         ui.MoveToHomeNoSound();
         h.wait(kSettle);
         checkShown(canvas, where + ", home page");
+        // The inventory tab, its tile sets and its backgrounds, locked and open.
+        const std::string inventory = "UICanvas/Home/rootParrent/InvenUI/Inventory/Tabs/";
+        h.click("UICanvas/Home/rootParrent/btnButtonFunctions/btnInventory");
+        checkShown(canvas, where + ", inventory tile sets");
+        h.click(inventory + "btnThemes");
+        checkShown(canvas, where + ", inventory backgrounds");
+        h.click(inventory + "btnTiles");
+        h.click("UICanvas/Home/rootParrent/btnButtonFunctions/btnHome");
         h.click("UICanvas/Home/btnPlay");
         h.wait(kSettle);
         checkShown(canvas, where + ", play screen");

@@ -1,6 +1,5 @@
 // The canvas's flows as a player meets them: home, play, pause and back; the message box, the toast and
-// the quit confirmation with their timings; the stand-ins of the panels still to come keeping their
-// openers' promises.
+// the quit confirmation with their timings.
 #include <gtest/gtest.h>
 
 #include "hub/GameEvent.h"
