@@ -22,8 +22,9 @@ public:
     virtual void ShowToast(const std::string& message) = 0;
     // A tenth of a second later, the message that no advertisement is ready.
     virtual void OnNotLoadAds() = 0;
-    // The play screen with the selected level, from the home page or the level list.
-    virtual void GoToPlayScene() = 0;
+    // The Play action, as from the home page: an interstitial, the click, the in-game music and the play
+    // screen with the selected level.
+    virtual void OnPlayClick() = 0;
     // The pack and level lists closed, the home page back.
     virtual void ClosePack() = 0;
     // The play object's node, for a panel that shows the board again.

@@ -214,8 +214,11 @@ eng::Node* HomeTab(eng::Node& root, UICanvas& ui, HomePlageScript& page, GameCan
     eng::Node& level =
         *Plate(*tab, "Level", AboveBar(kPlayAt, {440, 100}, -190), kChipTop, kChipBottom, kChipRim, 50)
              ->node();
+    // A tap on the level opens the pack list, to choose another.
+    level.add<eng::Button>()->onClick.add(OnCanvas(&UICanvas::OnPackClick));
+    Picture(level, "Icon", Layout::at({0, 0.5f}, {72, 72}, {22, 0}), "🗺️");
     ui.txtHomeLevel =
-        Text(level, "txtLevel", Layout::stretch(10, 0, 10, 6), "Level 1", 58, kDeep, true)->node();
+        Text(level, "txtLevel", Layout::stretch(100, 0, 34, 6), "Level 1", 58, kDeep, true)->node();
     return tab;
 }
 

@@ -13,8 +13,10 @@
 #include "progression/ChangeBackGround.h"
 #include "progression/GameLoose.h"
 #include "progression/GameWin.h"
-#include "progression/LuckyWheel.h"
+#include "progression/MapSelection.h"
 #include "progression/NotEnoughCoin.h"
+#include "progression/PackSelection.h"
+#include "progression/PopupShowReceive.h"
 #include "progression/UIShuffle.h"
 #include "services/Analytics.h"
 #include "shell/ControlPartical.h"
@@ -151,8 +153,15 @@ void build(eng::Node& scene) {
     ui->settingUI = GameSetting::build(root)->node();
     ui->playerInfor = PlayerInformation::build(root)->node();
     ui->changeAvatar = ChangeAvatar::build(root)->node();
-    ui->luckyWheel = LuckyWheel::build(root)->node();
     ui->standIn = StandIn(root);
+    PackSelection* packs = PackSelection::build(root);
+    MapSelection* levels = MapSelection::build(root);
+    packs->mapselection = levels->node();
+    levels->packSelection = packs->node();
+    ui->pnPack = packs->node();
+    ui->pnMap = levels->node();
+    // Over the win panel, which announces what it opened.
+    ui->popupReceive = PopupShowReceive::build(root)->node();
     ui->quitgame = QuitGame::build(root)->node();
     ui->messageInfor = MessageInfor::build(root)->node();
     ui->toast = ToastGame::build(root)->node();

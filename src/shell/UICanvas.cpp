@@ -21,8 +21,9 @@
 #include "progression/ChangeAvatar.h"
 #include "progression/GameLoose.h"
 #include "progression/GameWin.h"
-#include "progression/LuckyWheel.h"
 #include "progression/NotEnoughCoin.h"
+#include "progression/PackSelection.h"
+#include "progression/PopupShowReceive.h"
 #include "progression/UIShuffle.h"
 #include "services/Analytics.h"
 #include "services/AppLovinAdsManager.h"
@@ -246,14 +247,14 @@ void UICanvas::MoveToHomeNoSound() {
 void UICanvas::OnPackClick() {
     Click();
     objHomepage.setActive(false);
-    OpenStandIn("PackSelection", "📦", MultiLang::GetString("HM_ComingSoon", "Coming soon"),
-                [this] { objHomepage.setActive(true); });
+    if (eng::Node* panel = pnPack.get())
+        if (auto* packs = panel->get<PackSelection>()) packs->Show();
 }
 
 void UICanvas::ClosePack() {
     Click();
-    onStandInClose_ = {};
-    ClosePanel(standIn.get());
+    pnPack.setActive(false);
+    pnMap.setActive(false);
     objHomepage.setActive(true);
 }
 
@@ -342,10 +343,8 @@ void UICanvas::ShowGameLoose(std::function<void()> onReviveClick, std::function<
 }
 
 void UICanvas::OnLuckyWheelClick(std::function<void()> onCollect) {
-    if (eng::Node* panel = luckyWheel.get())
-        if (auto* wheel = panel->get<LuckyWheel>()) return wheel->OnShowSpin(std::move(onCollect));
-    Log().info("LuckyWheel: no wheel panel");
-    if (onCollect) onCollect();
+    OpenStandIn("LuckyWheel", "🎡", MultiLang::GetString("HM_ComingSoon", "Coming soon"),
+                std::move(onCollect));
 }
 
 void UICanvas::ShowNotEnoughCoin(std::function<void()> onClose) {
@@ -416,9 +415,8 @@ void UICanvas::ACHideLoading() {
 void UICanvas::ShowPopupReceive(eng::TexturePtr img, int type, int pack) {
     Log().info("ShowPopupReceive: kind " + std::to_string(type) +
                (type == 2 ? ", pack " + std::to_string(pack) : std::string()));
-    OpenStandIn("PopupShowReceive", "🔓", MultiLang::GetString("HM_ComingSoon", "Coming soon"), {});
-    if (eng::Node* icon = img && standIn.get() ? standIn.get()->find("Body/Icon") : nullptr)
-        if (auto* image = icon->get<eng::Image>()) image->texture = std::move(img);
+    if (eng::Node* panel = popupReceive.get())
+        if (auto* notice = panel->get<PopupShowReceive>()) notice->ShowReceive(std::move(img), type, pack);
 }
 
 void UICanvas::ShowToast(const std::string& message) {

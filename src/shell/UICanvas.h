@@ -18,7 +18,7 @@ class Tutorial;
 
 // The main canvas: the home page and the play screen are its two states; it opens the panels on behalf of
 // the game and runs the back key. The panels of later work (packs,
-// reward popup, unlock notice) open one shared
+// reward popup, lucky wheel, unlock notice) open one shared
 // stand-in "standIn" under the panel's name, whose OK closes it and keeps the opener's promise (its close or
 // collect callback runs then); the daily reward is a log line until it comes. Once it has started it shows
 // the player's notices (profile/PlayerNotices) in the message box, one at a time: those posted during
@@ -29,7 +29,7 @@ public:
 
     eng::NodeRef imgAvartar, txtName;  // the home page's avatar image and name label
     eng::NodeRef objHomepage;          // the home page
-    eng::NodeRef pnPack, pnMap;        // the pack list and the level map
+    eng::NodeRef pnPack, pnMap;        // the pack list (PackSelection) and the level list (MapSelection)
     eng::NodeRef loadData;             // the play object: board and game controller
     eng::NodeRef gamePlayUI;           // the play screen's controls
     eng::NodeRef gameloose, gameWin;
@@ -39,12 +39,12 @@ public:
     eng::NodeRef obLoading;      // the loading overlay
     eng::NodeRef quitgame;       // the quit confirmation (QuitGame)
     eng::NodeRef toast;          // the toast (ToastGame)
+    eng::NodeRef popupReceive;   // the unlock notice (PopupShowReceive)
     eng::NodeRef standIn;        // the stand-in of the panels still to come
     eng::NodeRef uiShuffle;      // the booster offer (UIShuffle)
     eng::NodeRef notEnoughCoin;  // the coin-shortage notice (NotEnoughCoin)
     eng::NodeRef changeAvatar;   // the avatar chooser (ChangeAvatar)
     eng::NodeRef tutorial;       // the first level's tutorial (Tutorial)
-    eng::NodeRef luckyWheel;     // the lucky wheel (LuckyWheel)
     eng::NodeRef txtHomeLevel;
 
     // Level a tester asked for on the command line (--level); opened once the home page starts.
@@ -71,13 +71,15 @@ public:
     void OnDailyRewardClick();
 
     // Home and play.
-    void OnPlayClick();
-    void GoToPlayScene() override;
+    void OnPlayClick() override;
+    void GoToPlayScene();
     // Once the tutorial is over: an interstitial, the click, the pause panel over the paused game.
     void ShowGamePause();
     void GoToHome();
     void MoveToHomeNoSound() override;
     bool IsPlayScreen() const;
+    // The click, the home page hidden and the pack list shown; ClosePack: the click, the lists hidden and the
+    // home page shown.
     void OnPackClick();
     void ClosePack() override;
     void OnSettingClick();
@@ -88,7 +90,6 @@ public:
     void ShowGameWin(const ResultPlaying& r) override;
     void ShowGameLoose(std::function<void()> onReviveClick, std::function<void()> onReviveMoney,
                        std::function<void()> onReplay, int numberWatchAds) override;
-    // The lucky wheel; onCollect runs when it is left (at once without the panel).
     void OnLuckyWheelClick(std::function<void()> onCollect);
     void ShowNotEnoughCoin(std::function<void()> onClose) override;
     // A rewarded advertisement for 100 coins: 0.1 s after it pays out the reward popup shows them, then

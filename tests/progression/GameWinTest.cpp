@@ -377,7 +377,7 @@ TEST_F(WinPanel, TheLastLevelOfAPackAnnouncesTheNextPackOnceAndLevelSixHundredNo
     EXPECT_TRUE(Shows(*h, "PopupShowReceive"));
     EXPECT_EQ(h->engine().prefs->getInt("UnlockPack1"), 1);
     EXPECT_TRUE(h->logged("ShowPopupReceive: kind 2, pack 1"));
-    h->click("UICanvas/standIn/Body/btnClose");
+    h->click("UICanvas/PopupShowReceive/Body/btnClose");
     Win(60, 3);
     h->wait(3);
     EXPECT_FALSE(Shows(*h, "PopupShowReceive")) << "won again: no second notice";
@@ -420,7 +420,7 @@ TEST_F(WinPanel, ABackgroundTheStarsNowReachIsGrantedOneAWinInCatalogueOrder) {
         EXPECT_EQ(Stored(*h).listbackgroundUnlock, expected) << "saved with the grant";
         const bool granted = owned().size() > had;
         EXPECT_EQ(Shows(*h, "PopupShowReceive"), granted);
-        if (granted) h->click("UICanvas/standIn/Body/btnClose");
+        if (granted) h->click("UICanvas/PopupShowReceive/Body/btnClose");
     }
     EXPECT_EQ(CountLogged(*h, "ShowPopupReceive: kind 1"), 2u);
 }

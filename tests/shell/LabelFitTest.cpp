@@ -123,6 +123,24 @@ TEST_P(LabelFit, EveryShownLabelFitsItsRectangleAndWhatItSitsOnInEveryLanguage) 
         ui.MoveToHomeNoSound();
         h.wait(kSettle);
         checkShown(canvas, where + ", home page");
+        // The pack list with every pack open, the last pack's levels, and back home.
+        ControlPlayerUser::Instance->player.MaxLevelUnlockted = 600;
+        h.click("UICanvas/Home/rootParrent/homeUI/Level");
+        h.wait(kSettle);
+        checkShown(*ui.pnPack.get(), where + ", pack list");
+        h.click("UICanvas/PackSelection/Body/Scroll/Content/PackItem9");
+        h.wait(kSettle);
+        checkShown(*ui.pnMap.get(), where + ", level list");
+        h.key("escape");
+        h.key("escape");
+        h.wait(kSettle);
+        // The unlock notice of each kind, the pack of the longest name on its card.
+        for (int kind : {0, 1, 2}) {
+            ui.ShowPopupReceive(nullptr, kind, 4);
+            h.wait(kSettle);
+            checkShown(*ui.popupReceive.get(), where + ", unlock notice of kind " + std::to_string(kind));
+            ui.popupReceive.setActive(false);
+        }
         // The inventory tab, its tile sets and its backgrounds, locked and open.
         const std::string inventory = "UICanvas/Home/rootParrent/InvenUI/Inventory/Tabs/";
         h.click("UICanvas/Home/rootParrent/btnButtonFunctions/btnInventory");
