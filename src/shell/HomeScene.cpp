@@ -13,6 +13,7 @@
 #include "progression/ChangeBackGround.h"
 #include "progression/GameLoose.h"
 #include "progression/GameWin.h"
+#include "progression/LuckyWheel.h"
 #include "progression/MapSelection.h"
 #include "progression/NotEnoughCoin.h"
 #include "progression/PackSelection.h"
@@ -153,6 +154,7 @@ void build(eng::Node& scene) {
     ui->settingUI = GameSetting::build(root)->node();
     ui->playerInfor = PlayerInformation::build(root)->node();
     ui->changeAvatar = ChangeAvatar::build(root)->node();
+    ui->luckyWheel = LuckyWheel::build(root)->node();
     ui->standIn = StandIn(root);
     PackSelection* packs = PackSelection::build(root);
     MapSelection* levels = MapSelection::build(root);

@@ -21,6 +21,7 @@
 #include "progression/ChangeAvatar.h"
 #include "progression/GameLoose.h"
 #include "progression/GameWin.h"
+#include "progression/LuckyWheel.h"
 #include "progression/NotEnoughCoin.h"
 #include "progression/PackSelection.h"
 #include "progression/PopupShowReceive.h"
@@ -343,8 +344,10 @@ void UICanvas::ShowGameLoose(std::function<void()> onReviveClick, std::function<
 }
 
 void UICanvas::OnLuckyWheelClick(std::function<void()> onCollect) {
-    OpenStandIn("LuckyWheel", "🎡", MultiLang::GetString("HM_ComingSoon", "Coming soon"),
-                std::move(onCollect));
+    if (eng::Node* panel = luckyWheel.get())
+        if (auto* wheel = panel->get<LuckyWheel>()) return wheel->OnShowSpin(std::move(onCollect));
+    Log().info("LuckyWheel: no wheel panel");
+    if (onCollect) onCollect();
 }
 
 void UICanvas::ShowNotEnoughCoin(std::function<void()> onClose) {

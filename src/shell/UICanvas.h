@@ -18,7 +18,7 @@ class Tutorial;
 
 // The main canvas: the home page and the play screen are its two states; it opens the panels on behalf of
 // the game and runs the back key. The panels of later work (packs,
-// reward popup, lucky wheel, unlock notice) open one shared
+// reward popup, unlock notice) open one shared
 // stand-in "standIn" under the panel's name, whose OK closes it and keeps the opener's promise (its close or
 // collect callback runs then); the daily reward is a log line until it comes. Once it has started it shows
 // the player's notices (profile/PlayerNotices) in the message box, one at a time: those posted during
@@ -45,6 +45,7 @@ public:
     eng::NodeRef notEnoughCoin;  // the coin-shortage notice (NotEnoughCoin)
     eng::NodeRef changeAvatar;   // the avatar chooser (ChangeAvatar)
     eng::NodeRef tutorial;       // the first level's tutorial (Tutorial)
+    eng::NodeRef luckyWheel;     // the lucky wheel (LuckyWheel)
     eng::NodeRef txtHomeLevel;
 
     // Level a tester asked for on the command line (--level); opened once the home page starts.
@@ -90,6 +91,7 @@ public:
     void ShowGameWin(const ResultPlaying& r) override;
     void ShowGameLoose(std::function<void()> onReviveClick, std::function<void()> onReviveMoney,
                        std::function<void()> onReplay, int numberWatchAds) override;
+    // The lucky wheel; onCollect runs when it is left (at once without the panel).
     void OnLuckyWheelClick(std::function<void()> onCollect);
     void ShowNotEnoughCoin(std::function<void()> onClose) override;
     // A rewarded advertisement for 100 coins: 0.1 s after it pays out the reward popup shows them, then
