@@ -11,6 +11,7 @@
 #include "platform/ui/Build.h"
 #include "progression/ChangeAvatar.h"
 #include "progression/ChangeBackGround.h"
+#include "progression/DaiyReward.h"
 #include "progression/GameLoose.h"
 #include "progression/GameWin.h"
 #include "progression/LuckyWheel.h"
@@ -18,6 +19,7 @@
 #include "progression/NotEnoughCoin.h"
 #include "progression/PackSelection.h"
 #include "progression/PopupShowReceive.h"
+#include "progression/ShowReward.h"
 #include "progression/UIShuffle.h"
 #include "services/Analytics.h"
 #include "shell/ControlPartical.h"
@@ -154,7 +156,6 @@ void build(eng::Node& scene) {
     ui->settingUI = GameSetting::build(root)->node();
     ui->playerInfor = PlayerInformation::build(root)->node();
     ui->changeAvatar = ChangeAvatar::build(root)->node();
-    ui->luckyWheel = LuckyWheel::build(root)->node();
     ui->standIn = StandIn(root);
     PackSelection* packs = PackSelection::build(root);
     MapSelection* levels = MapSelection::build(root);
@@ -164,6 +165,10 @@ void build(eng::Node& scene) {
     ui->pnMap = levels->node();
     // Over the win panel, which announces what it opened.
     ui->popupReceive = PopupShowReceive::build(root)->node();
+    ui->dailyreward = DaiyReward::build(root)->node();
+    ui->luckyWheel = LuckyWheel::build(root)->node();
+    // Over the panels that give rewards; its coins fly into the home page's balance.
+    ui->showReward = ShowReward::build(root, root.find("Home/rootParrent/TopBar/Coins/Icon"))->node();
     ui->quitgame = QuitGame::build(root)->node();
     ui->messageInfor = MessageInfor::build(root)->node();
     ui->toast = ToastGame::build(root)->node();

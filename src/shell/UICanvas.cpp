@@ -19,12 +19,14 @@
 #include "profile/ControlPlayerUser.h"
 #include "profile/PlayerNotices.h"
 #include "progression/ChangeAvatar.h"
+#include "progression/DaiyReward.h"
 #include "progression/GameLoose.h"
 #include "progression/GameWin.h"
 #include "progression/LuckyWheel.h"
 #include "progression/NotEnoughCoin.h"
 #include "progression/PackSelection.h"
 #include "progression/PopupShowReceive.h"
+#include "progression/ShowReward.h"
 #include "progression/UIShuffle.h"
 #include "services/Analytics.h"
 #include "services/AppLovinAdsManager.h"
@@ -48,29 +50,6 @@ using PanelPress::Click;
 
 void SetText(eng::Node* panel, const char* path, const std::string& text) {
     if (panel) eng::setLabelText(panel->find(path), text);
-}
-
-// Credits a collected reward to the profile: coins through AddCoin (which tells the coin labels), the
-// boosters to their counts, a chest entry by entry.
-void Credit(ControlPlayerUser& owner, const RewardGame& r) {
-    switch (r.rewardType) {
-        case RewardType::Coin:
-            owner.AddCoin(r.rewardAmount);
-            break;
-        case RewardType::Hint:
-            owner.AddHint(r.rewardAmount);
-            break;
-        case RewardType::Undo:
-            owner.AddUndo(r.rewardAmount);
-            break;
-        case RewardType::Shuffle:
-            owner.AddShuffle(r.rewardAmount);
-            break;
-        case RewardType::Chest:
-            for (const RewardGame& entry : r.chest.listChest)
-                if (entry.rewardType != RewardType::Chest) Credit(owner, entry);
-            break;
-    }
 }
 
 }  // namespace
@@ -173,18 +152,17 @@ void UICanvas::ReloadAllUI() {
 
 void UICanvas::CheckDailyReward() {
     if (!ControlPlayerUser::Instance || ControlPlayerUser::Instance->player.MaxLevelUnlockted < 2) return;
+    // A run that goes straight into a level (--level) passes the home page, and its daily reward with it.
+    if (pendingLevel > 0) return;
     if (IsDailyRewardDue()) Showdaily();
 }
 
 bool UICanvas::IsDailyRewardDue() {
-    eng::Engine& engine = eng::Engine::current();
-    if (!engine.culture) return false;
-    const std::int64_t last = engine.prefs ? engine.prefs->getInt("LastReceiveReward", 0) : 0;
-    return engine.culture->dayOfYear() != last;
+    return DaiyReward::IsDue();
 }
 
 void UICanvas::Showdaily() {
-    Log().info("Showdaily: the daily reward panel comes later");
+    dailyreward.setActive(true);
 }
 
 void UICanvas::OnDailyRewardClick() {
@@ -370,18 +348,9 @@ void UICanvas::OnReceiveVideoReward(const RewardGame& r) {
     ShowReward(r, {}, false);
 }
 
-void UICanvas::ShowReward(const RewardGame& r, std::function<void()> oncollect, bool) {
-    const auto type = static_cast<std::size_t>(r.rewardType);
-    const auto& glyphs = ImageManager::kIconGlyphs;
-    // Collecting credits the reward, then the opener goes on.
-    // Put together piece by piece: GCC 12 warns of a false overlapping copy on "+" + to_string.
-    std::string amount = std::to_string(r.rewardAmount);
-    amount.insert(amount.begin(), '+');
-    OpenStandIn("ShowReward", type < glyphs.size() ? glyphs[type] : glyphs[0], amount,
-                [r, collect = std::move(oncollect)] {
-                    if (ControlPlayerUser::Instance) Credit(*ControlPlayerUser::Instance, r);
-                    if (collect) collect();
-                });
+void UICanvas::ShowReward(const RewardGame& r, std::function<void()> oncollect, bool isShowMulti) {
+    if (eng::Node* panel = showReward.get())
+        if (auto* popup = panel->get<::ShowReward>()) popup->InitReward(r, std::move(oncollect), isShowMulti);
 }
 
 void UICanvas::OnNotLoadAds() {

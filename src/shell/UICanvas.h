@@ -18,9 +18,9 @@ class Tutorial;
 
 // The main canvas: the home page and the play screen are its two states; it opens the panels on behalf of
 // the game and runs the back key. The panels of later work (packs,
-// reward popup, unlock notice) open one shared
+// unlock notice) open one shared
 // stand-in "standIn" under the panel's name, whose OK closes it and keeps the opener's promise (its close or
-// collect callback runs then); the daily reward is a log line until it comes. Once it has started it shows
+// collect callback runs then). Once it has started it shows
 // the player's notices (profile/PlayerNotices) in the message box, one at a time: those posted during
 // start-up first, later ones as they come. It is the board's PlayScreen while it lives.
 class UICanvas : public eng::Behaviour, public PlayScreen, public ProgressionScreen {
@@ -45,7 +45,9 @@ public:
     eng::NodeRef notEnoughCoin;  // the coin-shortage notice (NotEnoughCoin)
     eng::NodeRef changeAvatar;   // the avatar chooser (ChangeAvatar)
     eng::NodeRef tutorial;       // the first level's tutorial (Tutorial)
+    eng::NodeRef showReward;     // the reward popup (ShowReward)
     eng::NodeRef luckyWheel;     // the lucky wheel (LuckyWheel)
+    eng::NodeRef dailyreward;    // the daily reward (DaiyReward)
     eng::NodeRef txtHomeLevel;
 
     // Level a tester asked for on the command line (--level); opened once the home page starts.
@@ -64,9 +66,8 @@ public:
     void ReloadAllUI();
     // The daily reward opens by itself once level 1 is won and a reward is due.
     void CheckDailyReward();
-    // Whether the daily reward can be claimed today: the day of the year of the last claim
-    // ("LastReceiveReward", 0 before the first) is another day than today's. A claim on the last day of a
-    // year is due again on the first of the next, whose day of the year is the smaller one.
+    // Whether the daily reward can be claimed today: today is a later calendar day than the last claim's
+    // (DaiyReward::IsDue), so a claim on the last day of a year is due again on the first of the next.
     static bool IsDailyRewardDue();
     void Showdaily();
     void OnDailyRewardClick();

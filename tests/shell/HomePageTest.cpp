@@ -188,7 +188,8 @@ TEST(HomePageAds, AfterAPaidAdvertisementTheFreeCoinsButtonStaysHiddenAndTheCoin
     run->wait(0.1);
     EXPECT_EQ(run->dump()["panels"], Json::array({"ShowReward"}));
     EXPECT_EQ(coins(), "100") << "the coins are the player's once collected";
-    run->click("UICanvas/standIn/Body/btnClose");
+    run->click("UICanvas/ShowReward/Body/root/Bottom/btnClaim");
+    run->wait(2.1);  // the coins fly into the balance first
     EXPECT_EQ(coins(), "200");
     run->wait(60);
     EXPECT_FALSE(shown(kAds)) << "one paid advertisement a run";
@@ -244,7 +245,7 @@ TEST_F(HomePage, TheDailyGiftShakesWhileARewardIsDueAndStopsWhenClaimed) {
     }
 
     // A claim today stops it: the claim raises ClickClaimReward after writing the day.
-    start();
+    start({"--set-pref", "LastReceiveReward=0"});
     ASSERT_GT(dailyTilt(3), 1);
     h->engine().prefs->setInt("LastReceiveReward", 1);
     GameEvent::Instance()->ClickClaimReward.raise();

@@ -14,6 +14,7 @@
 #include "localisation/MultiLang.h"
 #include "platform/render/Canvas.h"
 #include "platform/scene/Node.h"
+#include "platform/storage/Prefs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -194,6 +195,23 @@ TEST_P(LabelFit, EveryShownLabelFitsItsRectangleAndWhatItSitsOnInEveryLanguage) 
             checkShown(*ui.uiShuffle.get(), where + ", booster offer " + std::to_string(booster));
             ui.uiShuffle.setActive(false);
         }
+        // The reward popup with seven-figure amounts: a chest, doubled, and a single reward; the daily
+        // reward on the chest's day.
+        RewardGame chest(RewardType::Chest, 9'999'999);
+        for (int kind = 0; kind < 4; ++kind)
+            chest.chest.listChest.emplace_back(static_cast<RewardType>(kind), 9'999'999);
+        for (const RewardGame& r : {chest, RewardGame(RewardType::Shuffle, 9'999'999)}) {
+            ui.ShowReward(r, {}, true);
+            h.wait(kSettle);
+            checkShown(*ui.showReward.get(),
+                       where + ", reward popup of kind " + std::to_string(static_cast<int>(r.rewardType)));
+            ui.showReward.setActive(false);
+        }
+        h.engine().prefs->setInt("CurrentReward", 7);
+        ui.Showdaily();
+        h.wait(kSettle);
+        checkShown(*ui.dailyreward.get(), where + ", daily reward on day 7");
+        ui.dailyreward.setActive(false);
         // The lucky wheel resting, with its countdown.
         ControlPlayerUser::Instance->player.timeCountDownLuckywheel = 3725;
         ui.OnLuckyWheelClick({});

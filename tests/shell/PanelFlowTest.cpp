@@ -180,7 +180,7 @@ TEST(DailyRewardAtStart, OpensOnceLevelOneIsWonAndARewardIsDue) {
                            "DataPlayer=\"{\\\"MaxLevelUnlockted\\\":" + std::to_string(c.maxLevel) + "}\"",
                            "--set-pref", "LastReceiveReward=" + std::to_string(c.lastClaim)});
         run.wait(5.1);
-        EXPECT_EQ(run.logged("Showdaily"), c.opens);
+        EXPECT_EQ(run.dump()["panels"] == Json::array({"DaiyReward"}), c.opens);
     }
 }
 

@@ -1,5 +1,5 @@
 // Coins for a rewarded advertisement: the reward popup shows 100 coins 0.1 s after the advertisement pays,
-// the caller's collect callback runs then, and the coins come with the popup's OK; without an
+// the caller's collect callback runs then, and the coins come once the popup is collected; without an
 // advertisement the caller's failure callback runs at once.
 #include <gtest/gtest.h>
 
@@ -24,10 +24,12 @@ TEST(WatchVideo, AWatchedAdvertisementShowsAHundredCoinsThatTheOkCredits) {
     EXPECT_EQ(run->dump()["panels"], Json::array()) << "the popup waits 0.1 s";
     run->wait(0.1);
     EXPECT_EQ(run->dump()["panels"], Json::array({"ShowReward"}));
-    EXPECT_EQ(run->dump()["panelStates"]["ShowReward"]["text"], "+100");
+    EXPECT_EQ(run->dump()["panelStates"]["ShowReward"]["txtAmount"], "+100");
+    EXPECT_EQ(run->dump()["panelStates"]["ShowReward"]["btnAds"], false) << "no doubling offered";
     EXPECT_EQ(collected, 1);
     EXPECT_EQ(ControlPlayerUser::Instance->player.coint, coins) << "not before the player collects";
-    run->click("UICanvas/standIn/Body/btnClose");
+    run->click("UICanvas/ShowReward/Body/root/Bottom/btnClaim");
+    run->wait(2.1);  // the coins fly into the balance first
     EXPECT_EQ(ControlPlayerUser::Instance->player.coint, coins + 100);
     EXPECT_EQ(collected, 1);
     EXPECT_EQ(failed, 0);

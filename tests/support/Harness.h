@@ -23,9 +23,11 @@ namespace test {
 
 class Harness {
 public:
-    // The options a run starts with unless the test says otherwise (later arguments win).
+    // The options a run starts with unless the test says otherwise (later arguments win). The daily reward
+    // of the pinned day is claimed, so that no panel opens by itself at the start of a returning player's
+    // run unless the test asks for one.
     static std::vector<std::string> defaultArgs() {
-        return {"--seed", "1", "--clock", "2024-01-01T09:00:00"};
+        return {"--seed", "1", "--clock", "2024-01-01T09:00:00", "--set-pref", "LastReceiveReward=1"};
     }
 
     // `args` are command-line options, as a tester would give them (--set-pref, --language, ...).
