@@ -13,7 +13,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Node.h"
-#include "shell/Look.h"
+#include "shell/kit/Look.h"
 
 namespace iconmap {
 
