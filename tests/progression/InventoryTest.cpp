@@ -77,11 +77,9 @@ private:
 
 // `count` results of `star` stars, for levels 1 to count, as a JSON array.
 std::string Results(int count, int star) {
-    std::string s = "[";
-    for (int i = 1; i <= count; ++i)
-        s += (i > 1 ? "," : "") + std::string(R"({"mapID":)") + std::to_string(i) + R"(,"star":)" +
-             std::to_string(star) + "}";
-    return s + "]";
+    Json s = Json::array();
+    for (int i = 1; i <= count; ++i) s.push_back({{"mapID", i}, {"star", star}});
+    return s.dump();
 }
 
 std::string Profile(int level, int coins, const std::string& results = "[]") {

@@ -3,6 +3,7 @@
 // and the unlock notice.
 #include <algorithm>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -23,14 +24,13 @@ constexpr const char* kNotice = "UICanvas/PopupShowReceive";
 // A profile past the tutorial with `max` the highest open level (and the one selected), the daily reward
 // claimed on the harness's day, and a result of `stars` for each of the levels given.
 inline std::string Progress(int max, const std::vector<int>& won = {}, int stars = 3) {
-    std::string results = "[";
-    for (std::size_t i = 0; i < won.size(); ++i)
-        results += (i ? "," : "") + std::string(R"({"mapID":)") + std::to_string(won[i]) + R"(,"star":)" +
-                   std::to_string(stars) + "}";
-    results += "]";
-    const std::string m = std::to_string(max);
-    return R"({"IsFinishTutorial":true,"MaxLevelUnlockted":)" + m + R"(,"LevelSelected":)" + m +
-           R"(,"listResult":)" + results + "}";
+    nlohmann::ordered_json results = nlohmann::ordered_json::array();
+    for (int level : won) results.push_back({{"mapID", level}, {"star", stars}});
+    return nlohmann::ordered_json{{"IsFinishTutorial", true},
+                                  {"MaxLevelUnlockted", max},
+                                  {"LevelSelected", max},
+                                  {"listResult", results}}
+        .dump();
 }
 
 inline std::vector<int> Range(int first, int last) {

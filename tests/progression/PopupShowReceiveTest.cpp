@@ -45,9 +45,10 @@ TEST(UnlockNotice, ShowsTheTextAndOnlyThePictureOfItsKind) {
             EXPECT_EQ(run.Shown(Part(std::string("Stage/") + img)),
                       c.picture && std::string(c.picture) == img)
                 << img;
-        if (c.picture && c.type < 2)
+        if (c.picture && c.type < 2) {
             EXPECT_EQ(run.h->node(Part(std::string("Stage/") + c.picture)).get<eng::Image>()->texture,
                       picture);
+        }
         if (c.picture && c.type == 2) {
             EXPECT_EQ(run.Text(Part("Stage/imgMap/PackUnlock/Frame/Band/txtName")), "Coral Bay");
             EXPECT_EQ(run.Text(Part("Stage/imgMap/PackUnlock/Frame/Band/txtLevel")), "Level : 121- 180");

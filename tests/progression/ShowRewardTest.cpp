@@ -111,7 +111,9 @@ TEST(ShowReward, DoubledOrNotTheLinesCountToWhatIsCreditedOnceTheCoinsHaveFlown)
         for (int i = 0; i < 4; ++i) {
             const std::string line = Path(kLines[i]);
             EXPECT_EQ(run->node(line).activeSelf(), *c.lines[i] != 0) << kLines[i];
-            if (*c.lines[i]) EXPECT_EQ(Label(*run, line + "/txtAmount"), c.lines[i]) << kLines[i];
+            if (*c.lines[i]) {
+                EXPECT_EQ(Label(*run, line + "/txtAmount"), c.lines[i]) << kLines[i];
+            }
         }
         EXPECT_EQ(Label(*run, Path("Top/txtAmount")), c.amount);
 
@@ -192,9 +194,10 @@ TEST(ShowReward, BoostersGoToTheirCountsQuietlyAndCoinsTellTheCoinLabels) {
         EXPECT_EQ(Gained(before), three);
         EXPECT_EQ(events, c.currencyEvents);
         GameEvent::Instance()->UpdateUICurrency.remove(handle);
-        if (c.type == RewardType::Coin)
+        if (c.type == RewardType::Coin) {
             EXPECT_EQ(Label(h, "UICanvas/Home/rootParrent/TopBar/Coins/txtCoin"),
                       std::to_string(Counts()[0]));
+        }
     }
 }
 
