@@ -139,10 +139,7 @@ void ChangeAvatar::OnCloseClick() {
     leaving_ = true;
     PanelPress::Click();
     const auto done = [this] { node()->setActive(false); };
-    if (eng::Node* body = tranAnim.get())
-        GameUtils::MoveOutPopup(*body, done, GameUtils::kOutSeconds);
-    else
-        done();
+    GameUtils::MoveOutPopup(tranAnim, done, GameUtils::kOutSeconds);
 }
 
 ChangeAvatar* ChangeAvatar::build(eng::Node& canvas) {

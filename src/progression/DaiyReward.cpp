@@ -143,10 +143,7 @@ void DaiyReward::OnCloseClick() {
     closing_ = true;
     Click();
     const auto hide = [this] { node()->setActive(false); };
-    if (eng::Node* body = tranAnim.get())
-        GameUtils::MoveOutPopup(*body, hide, GameUtils::kOutSeconds);
-    else
-        hide();
+    GameUtils::MoveOutPopup(tranAnim, hide, GameUtils::kOutSeconds);
 }
 
 void DaiyReward::OnBackKey() {

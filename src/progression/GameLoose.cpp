@@ -86,10 +86,7 @@ bool GameLoose::Leaving() const {
 }
 
 void GameLoose::SlideOut(std::function<void()> done) {
-    if (eng::Node* body = tranAnim.get())
-        GameUtils::MoveOutPopup(*body, std::move(done), GameUtils::kOutSeconds);
-    else
-        done();
+    GameUtils::MoveOutPopup(tranAnim, std::move(done), GameUtils::kOutSeconds);
 }
 
 void GameLoose::InitGameLoose(std::function<void()> _onReviveAds, std::function<void()> _onReviveMoney,

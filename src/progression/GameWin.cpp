@@ -287,10 +287,7 @@ void GameWin::ButtonHomeClick() {
         node()->setActive(false);
         if (PlayScreen::current) PlayScreen::current->MoveToHomeNoSound();
     };
-    if (eng::Node* body = tranAnim.get())
-        GameUtils::MoveOutPopup(*body, gone, kHomeOutSeconds);
-    else
-        gone();
+    GameUtils::MoveOutPopup(tranAnim, gone, kHomeOutSeconds);
     Analytics::SendGameLoose("gamewin_home_click");
 }
 
@@ -306,10 +303,7 @@ void GameWin::ButtonNextClick() {
             game->LoadMapAsset();
         }
     };
-    if (eng::Node* body = tranAnim.get())
-        GameUtils::MoveOutPopup(*body, gone, GameUtils::kOutSeconds);
-    else
-        gone();
+    GameUtils::MoveOutPopup(tranAnim, gone, GameUtils::kOutSeconds);
     Analytics::SendGameLoose("gamewin_next_click");
 }
 

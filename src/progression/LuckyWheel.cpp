@@ -212,10 +212,7 @@ void LuckyWheel::CloseLuckySpinClick() {
         node()->setActive(false);
         if (auto close = std::exchange(OnSpinClose, {})) close();
     };
-    if (eng::Node* body = tranAnim.get())
-        GameUtils::MoveOutPopup(*body, done, GameUtils::kOutSeconds);
-    else
-        done();
+    GameUtils::MoveOutPopup(tranAnim, done, GameUtils::kOutSeconds);
 }
 
 void LuckyWheel::OnBackClick() {

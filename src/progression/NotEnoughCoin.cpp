@@ -48,10 +48,7 @@ void NotEnoughCoin::OnCloseClick() {
         node()->setActive(false);
         if (auto closed = std::exchange(OnClose, {})) closed();
     };
-    if (eng::Node* body = rootAnim.get())
-        GameUtils::MoveOutPopup(*body, done, GameUtils::kOutSeconds);
-    else
-        done();
+    GameUtils::MoveOutPopup(rootAnim, done, GameUtils::kOutSeconds);
 }
 
 NotEnoughCoin* NotEnoughCoin::build(eng::Node& canvas) {

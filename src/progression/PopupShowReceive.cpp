@@ -106,10 +106,7 @@ void PopupShowReceive::OnCloseClick() {
     leaving_ = true;
     PanelPress::Click();
     const auto done = [this] { node()->setActive(false); };
-    if (eng::Node* body = tranAnim.get())
-        GameUtils::MoveOutPopup(*body, done, GameUtils::kOutSeconds);
-    else
-        done();
+    GameUtils::MoveOutPopup(tranAnim, done, GameUtils::kOutSeconds);
 }
 
 PopupShowReceive* PopupShowReceive::build(eng::Node& canvas) {

@@ -312,10 +312,7 @@ void ShowReward::Leave() {
         root.setActive(false);
         node()->setActive(false);
     };
-    if (eng::Node* body = tranAnim.get())
-        GameUtils::MoveOutPopup(*body, done, GameUtils::kOutSeconds);
-    else
-        done();
+    GameUtils::MoveOutPopup(tranAnim, done, GameUtils::kOutSeconds);
 }
 
 void ShowReward::Credit() {

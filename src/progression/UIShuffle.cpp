@@ -97,10 +97,7 @@ void UIShuffle::Leave() {
         node()->setActive(false);
         if (auto answer = std::exchange(OnBuyPackID, {})) answer(packBuy);
     };
-    if (eng::Node* body = tranAnim.get())
-        GameUtils::MoveOutPopup(*body, done, GameUtils::kOutSeconds);
-    else
-        done();
+    GameUtils::MoveOutPopup(tranAnim, done, GameUtils::kOutSeconds);
 }
 
 UIShuffle* UIShuffle::build(eng::Node& canvas) {

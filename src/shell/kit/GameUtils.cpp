@@ -29,6 +29,13 @@ void GameUtils::MoveOutPopup(eng::Node& trans, std::function<void()> onFinish, d
     SlideTo(trans, kOutToX, timefinish, std::move(onFinish));
 }
 
+void GameUtils::MoveOutPopup(const eng::NodeRef& trans, std::function<void()> onFinish, double timefinish) {
+    if (eng::Node* body = trans.get())
+        MoveOutPopup(*body, std::move(onFinish), timefinish);
+    else if (onFinish)
+        onFinish();
+}
+
 float GameUtils::CameraAspect() {
     return BoardFit::CameraAspect();
 }

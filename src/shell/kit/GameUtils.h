@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "platform/core/Math.h"
+#include "platform/ui/Controls.h"
 
 namespace eng {
 class Node;
@@ -21,6 +22,9 @@ public:
     static void MoveInPopup(eng::Node& trans, std::function<void()> onFinish = {});
     // The body slides from where it stands to x = kOutToX in `timefinish` seconds.
     static void MoveOutPopup(eng::Node& trans, std::function<void()> onFinish = {},
+                             double timefinish = kOutSeconds);
+    // The same for a panel's body that may be gone: without it, onFinish runs at once.
+    static void MoveOutPopup(const eng::NodeRef& trans, std::function<void()> onFinish,
                              double timefinish = kOutSeconds);
 
     // The screen's aspect as the board's camera fit reads it (BoardFit::CameraAspect), for the layouts.
