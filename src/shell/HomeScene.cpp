@@ -113,18 +113,6 @@ LoadData* PlayObject(eng::Node& scene, eng::Camera* main, eng::Camera* tuto) {
     return controller;
 }
 
-// The panel the canvas shows for the panels still to come: a picture, a line and OK.
-eng::Node* StandIn(eng::Node& canvas) {
-    using namespace PanelKit;
-    using eng::Layout;
-    const auto [panel, body] = Panel(canvas, "standIn", {820, 620});
-    Picture(body, "Icon", Layout::at({0.5f, 0}, {200, 200}, {0, 60}), "🎁");
-    Text(body, "txtContent", Layout::stretch(60, 290, 60, 200), "", 56, kDeep, true);
-    PillButton(body, "btnClose", Layout::at({0.5f, 1}, {320, 140}, {0, -50}), "", "OK", true,
-               OnCanvas(&UICanvas::OnStandInClose));
-    return panel;
-}
-
 }  // namespace
 
 void build(eng::Node& scene) {
@@ -156,7 +144,6 @@ void build(eng::Node& scene) {
     ui->settingUI = GameSetting::build(root)->node();
     ui->playerInfor = PlayerInformation::build(root)->node();
     ui->changeAvatar = ChangeAvatar::build(root)->node();
-    ui->standIn = StandIn(root);
     PackSelection* packs = PackSelection::build(root);
     MapSelection* levels = MapSelection::build(root);
     packs->mapselection = levels->node();

@@ -48,10 +48,6 @@ eng::Log& Log() {
 
 using PanelPress::Click;
 
-void SetText(eng::Node* panel, const char* path, const std::string& text) {
-    if (panel) eng::setLabelText(panel->find(path), text);
-}
-
 }  // namespace
 
 void UICanvas::awake() {
@@ -250,58 +246,6 @@ void UICanvas::ShowInforPlayer() {
 void UICanvas::SHowQuitGame() {
     if (eng::Node* panel = quitgame.get())
         if (auto* quit = panel->get<QuitGame>()) quit->ShowQuitGame();
-}
-
-void UICanvas::OpenPanel(eng::Node* panel, const char* name, std::function<void()> onBack,
-                         PanelChain::PanelState state) {
-    if (!panel) return;
-    ClosePanel(panel);
-    PanelChain::RegisterPanelState(*panel, name, std::move(state));
-    if (onBack) backHandlers_.emplace_back(panel, OnBackClick.add(std::move(onBack)));
-    panel->setActive(true);
-    if (eng::Node* body = panel->find("Body")) {
-        eng::tweens().kill(body);
-        eng::tweens().scale(*body, 1.0f, 0.3).from(0.8f).ease(eng::Ease::OutBack);
-    }
-}
-
-void UICanvas::ClosePanel(eng::Node* panel) {
-    if (!panel) return;
-    panel->setActive(false);
-    PanelChain::RemovePanelState(*panel);
-    std::erase_if(backHandlers_, [&](const auto& e) {
-        if (e.first.get() != panel) return false;
-        OnBackClick.remove(e.second);
-        return true;
-    });
-}
-
-void UICanvas::OpenStandIn(const char* name, const char* glyph, const std::string& text,
-                           std::function<void()> onClose) {
-    eng::Node* panel = standIn.get();
-    if (!panel) {
-        Log().info(std::string(name) + ": the panel comes later");
-        if (onClose) onClose();
-        return;
-    }
-    // One stand-in at a time: the one shown gives way, and its opener hears it closed.
-    if (PanelChain::IsShown(standIn) && onStandInClose_) std::exchange(onStandInClose_, {})();
-    onStandInClose_ = std::move(onClose);
-    SetText(panel, "Body/txtContent", text);
-    if (eng::Node* icon = panel->find("Body/Icon"))
-        if (auto* image = icon->get<eng::Image>()) image->texture = PanelKit::Emoji(glyph);
-    Log().info(std::string(name) + ": the panel comes later; a stand-in shows");
-    OpenPanel(
-        panel, name, [this] { OnStandInClose(); },
-        [text] {
-            return nlohmann::ordered_json{{"standIn", true}, {"text", text}};
-        });
-}
-
-void UICanvas::OnStandInClose() {
-    Click();
-    ClosePanel(standIn.get());
-    if (auto done = std::exchange(onStandInClose_, {})) done();
 }
 
 void UICanvas::ShowGameWin(const ResultPlaying& r) {

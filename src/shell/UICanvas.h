@@ -17,12 +17,9 @@
 class Tutorial;
 
 // The main canvas: the home page and the play screen are its two states; it opens the panels on behalf of
-// the game and runs the back key. The panels of later work (packs,
-// unlock notice) open one shared
-// stand-in "standIn" under the panel's name, whose OK closes it and keeps the opener's promise (its close or
-// collect callback runs then). Once it has started it shows
-// the player's notices (profile/PlayerNotices) in the message box, one at a time: those posted during
-// start-up first, later ones as they come. It is the board's PlayScreen while it lives.
+// the game and runs the back key. Once it has started it shows the player's notices (profile/PlayerNotices)
+// in the message box, one at a time: those posted during start-up first, later ones as they come. It is the
+// board's PlayScreen and the economy's ProgressionScreen while it lives.
 class UICanvas : public eng::Behaviour, public PlayScreen, public ProgressionScreen {
 public:
     inline static UICanvas* Instance = nullptr;
@@ -40,7 +37,6 @@ public:
     eng::NodeRef quitgame;       // the quit confirmation (QuitGame)
     eng::NodeRef toast;          // the toast (ToastGame)
     eng::NodeRef popupReceive;   // the unlock notice (PopupShowReceive)
-    eng::NodeRef standIn;        // the stand-in of the panels still to come
     eng::NodeRef uiShuffle;      // the booster offer (UIShuffle)
     eng::NodeRef notEnoughCoin;  // the coin-shortage notice (NotEnoughCoin)
     eng::NodeRef changeAvatar;   // the avatar chooser (ChangeAvatar)
@@ -113,9 +109,6 @@ public:
     void ShowBoard() override;
     void ShowToast(const std::string& message) override;
 
-    // The stand-in panel's button.
-    void OnStandInClose();
-
     // The tutorial layer (Tutorial).
     void ShowTutorial() override;
     void FinishTutoNoaction() override;
@@ -134,20 +127,10 @@ protected:
     void onDestroy() override;
 
 private:
-    // A stand-in panel shown with its back handler in the chain, and hidden with it removed.
-    void OpenPanel(eng::Node* panel, const char* name, std::function<void()> onBack,
-                   PanelChain::PanelState state = {});
-    void ClosePanel(eng::Node* panel);
-    // The shared stand-in under a panel's name, with a picture and a text; onClose runs when it closes.
-    void OpenStandIn(const char* name, const char* glyph, const std::string& text,
-                     std::function<void()> onClose);
     void RefreshHome();
     Tutorial* TutorialPanel() const;
     // Runs fn after the delay, unless the canvas is gone by then.
     void Later(double seconds, std::function<void()> fn);
-
-    std::vector<std::pair<eng::NodeRef, eng::ActionEvent::Handle>> backHandlers_;
-    std::function<void()> onStandInClose_;
 };
 
 // A press on the canvas's own controls, checked like every reach through a class-level instance.
