@@ -315,10 +315,10 @@ void GameWin::OnBackKey() {
 
 void GameWin::ProcessUnlockIfAny(int map) {
     eng::Engine& engine = eng::Engine::current();
-    if (map % kLevelsPerPack == 0) {
+    if (map % rules::kLevelsPerPack == 0) {
         // The last level of a pack opens the next one; the last pack opens none.
         if (map >= LoadData::kMaxLevel) return;
-        const int pack = map / kLevelsPerPack;
+        const int pack = map / rules::kLevelsPerPack;
         const std::string key = kUnlockPackKey + std::to_string(pack);
         if (engine.prefs && engine.prefs->getInt(key, 0) != 0) return;
         Later(kNoticeWait, [key, pack] {

@@ -60,7 +60,6 @@ public:
     static constexpr double kHomeOutSeconds = 0.3;  // Home's slide out
     static constexpr float kFlightMin = CoinFlight::kMinSeconds, kFlightMax = CoinFlight::kMaxSeconds;
     static constexpr double kFlightEnd = 0.5;  // the first landing to the group hidden
-    static constexpr int kLevelsPerPack = 60;
     static constexpr const char* kUnlockPackKey = "UnlockPack";
 
     // Authored parts.
