@@ -109,3 +109,19 @@ inline bool same(SDL_Color c, eng::Color e) {
     auto ch = [](float v) { return static_cast<int>(v * 255 + 0.5f); };
     return std::abs(c.r - ch(e.r)) <= 2 && std::abs(c.g - ch(e.g)) <= 2 && std::abs(c.b - ch(e.b)) <= 2;
 }
+
+// A left-button mouse event at a window pixel: a press, a release, or a motion with the button held.
+inline SDL_Event mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.x = x;
+        e.button.y = y;
+        e.button.button = SDL_BUTTON_LEFT;
+    }
+    return e;
+}

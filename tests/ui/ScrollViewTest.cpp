@@ -13,21 +13,6 @@ using namespace eng;
 
 namespace {
 
-SDL_Event mouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.state = SDL_BUTTON_LMASK;
-    } else {
-        e.button.x = x;
-        e.button.y = y;
-        e.button.button = SDL_BUTTON_LEFT;
-    }
-    return e;
-}
-
 // A view 600 high at y 400 to 1000 over a red backdrop, holding ten green rows of 200 (2000 in all), each
 // a button that counts its presses.
 struct List {
