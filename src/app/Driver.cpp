@@ -36,6 +36,8 @@ constexpr std::array<std::string_view, 5> kOwnMembers = {"time", "frame", "prefs
 
 // The longest a window that drew nothing waits before it runs a frame again.
 constexpr double kLongestIdleWait = 0.05;
+// The longest a script frame waits for work on its way outside: beyond every time-out of the services.
+constexpr double kLongestOutsideWait = 330;
 
 void writePref(eng::Prefs& prefs, const PrefSetting& p) {
     std::visit(
@@ -140,7 +142,14 @@ Driver::Driver(Options options, const Registry& registry)
 Driver::~Driver() = default;
 
 void Driver::frames(long long n) {
-    for (long long i = 0; i < n && !over_; ++i) engine_.step(kFrameSeconds);
+    for (long long i = 0; i < n && !over_; ++i) {
+        // Frames of a script are virtual: work on its way outside (a request to a server) is waited for in
+        // real time, so its answer lands in the next frame however slow the peer, and a run repeats itself.
+        if (engine_.outside.inFlight() > 0 && !engine_.outside.awaitQuiet(kLongestOutsideWait))
+            engine_.log.warning("outside work still unanswered after " +
+                                std::to_string(static_cast<int>(kLongestOutsideWait)) + " s; going on");
+        engine_.step(kFrameSeconds);
+    }
 }
 
 void Driver::wait(double seconds) {
@@ -334,6 +343,12 @@ void Driver::runScript(std::string_view text) {
 }
 
 void Driver::runWindow() {
+    // An answer from outside wakes a loop asleep on its events.
+    engine_.outside.wake = [] {
+        SDL_Event e{};
+        e.type = SDL_USEREVENT;
+        SDL_PushEvent(&e);
+    };
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     bool idle = false;

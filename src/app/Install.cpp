@@ -6,6 +6,7 @@
 #include "app/Driver.h"
 #include "app/GameCommands.h"
 #include "app/Registry.h"
+#include "app/ServiceCommands.h"
 #include "board/LoadData.h"
 #include "board/rules/Levels.h"
 #include "profile/ControlPlayerUser.h"
@@ -67,6 +68,7 @@ void installHomeScene(Registry& registry) {
     });
     addGameCommands(registry);
     addGameDumpMembers(registry);
+    addServiceCommands(registry);
 }
 
 }  // namespace app

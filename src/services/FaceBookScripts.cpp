@@ -48,3 +48,7 @@ eng::Routine FaceBookScripts::LogoutRoutine() {
     Log().info("Logout Successful");
     GameEvent::Instance()->FacebookLogoutuccess.raise();
 }
+
+eng::Json FaceBookScripts::DumpState() {
+    return nullptr;
+}

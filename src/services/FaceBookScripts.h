@@ -3,12 +3,16 @@
 
 #include "platform/core/Routine.h"
 #include "platform/scene/Instance.h"
+#include "platform/storage/Json.h"
 #include "services/SocialService.h"
 
 // The social login: logs in and out through the social service and tells the game over the event hub
 // (FacebookLoginSuccess, FacebookLogoutuccess). Found or made on first use, kept across scene loads.
 class FaceBookScripts : public eng::SceneSingleton<FaceBookScripts> {
 public:
+    // What the state dump shows of it: null while there is none.
+    static eng::Json DumpState();
+
     // The service it works through; the device's own unless another is handed in.
     std::unique_ptr<SocialService> service = SocialService::Create();
 

@@ -28,3 +28,7 @@ void LocalPushManager::EnableNotificationAgain() {
     NotifiInThisSession = true;
     CreateDailyNotifications();
 }
+
+eng::Json LocalPushManager::DumpState() {
+    return nullptr;
+}

@@ -18,3 +18,7 @@ void PlayFabsManager::LoginWithFacebook() {
     isLogin = false;
     eng::after(kAnswerSeconds, [] { GameEvent::Instance()->LoginPlayfabsFailed.raise(); }, {node()->watch()});
 }
+
+eng::Json PlayFabsManager::DumpState() {
+    return nullptr;
+}

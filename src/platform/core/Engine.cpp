@@ -39,6 +39,7 @@ void Engine::seed(std::uint32_t s) {
 void Engine::step(double frameSeconds) {
     clock.beginFrame(frameSeconds);
     if (inputPhase) inputPhase();
+    outside.runPosted();
     scheduler.runDue();
     scenes.update(clock.deltaTime());
     if (tweenPhase) tweenPhase();

@@ -4,6 +4,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/core/OutsideWork.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scheduler.h"
@@ -40,6 +41,7 @@ public:
     std::uint32_t dealSeed;
     Scheduler scheduler{clock};
     RoutineRunner routines{clock};
+    OutsideWork outside;  // answers of work done off the main loop
     SceneManager scenes;
 
     std::shared_ptr<TweenManager> tweens;
@@ -49,7 +51,7 @@ public:
     std::shared_ptr<Prefs> prefs;
     std::shared_ptr<AssetStore> assets;
     std::shared_ptr<Culture> culture;
-    std::shared_ptr<Services> services;  // advertising, analytics, remote configuration
+    std::shared_ptr<Services> services;  // advertising, analytics, notifications, social login, cloud
 
     // The phases of a frame that belong to plugged-in subsystems, set by whoever plugs them in.
     std::function<void()> inputPhase, tweenPhase, drawPhase;
@@ -57,8 +59,9 @@ public:
     // Seeds `random` with s and the dealing stream with s ^ 0x9E3779B9.
     void seed(std::uint32_t s);
 
-    // One frame, in a fixed order: clock, events and input, due deferred calls, behaviour updates (tree
-    // order), tweens, due routine steps, drawing. Destroyed nodes are released at its end.
+    // One frame, in a fixed order: clock, events and input, answers of outside work, due deferred calls,
+    // behaviour updates (tree order), tweens, due routine steps, drawing. Destroyed nodes are released at its
+    // end.
     void step(double frameSeconds);
 
     // Real seconds from now until the next deferred call or routine step is due (0 when one is due at the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
 
 namespace eng {
 
@@ -32,6 +33,14 @@ void checkSeconds(double seconds, const std::string& where) {
 
 void checkShare(double share, const std::string& where) {
     if (!(share >= 0 && share <= 1)) throw JsonError(where, "not from 0 to 1");
+}
+
+void checkWord(const std::string& word, std::initializer_list<std::string_view> words,
+               const std::string& where) {
+    if (std::find(words.begin(), words.end(), word) != words.end()) return;
+    std::string list;
+    for (std::string_view w : words) list += (list.empty() ? "" : ", ") + std::string(w);
+    throw JsonError(where, "not one of " + list);
 }
 
 void checkCount(int count, const std::string& where) {
@@ -96,6 +105,33 @@ ServiceSettings readServiceSettings(std::string_view text) {
             }
         }
     }
+    readSection(file, "notifications", s.notifications);
+    checkWord(s.notifications.service, {"local", "desktop"}, "notifications.service");
+
+    readSection(file, "social", s.social);
+    const SocialSettings& so = s.social;
+    checkSeconds(so.initialiseSeconds, "social.initialiseSeconds");
+    checkSeconds(so.loginSeconds, "social.loginSeconds");
+    checkSeconds(so.graphSeconds, "social.graphSeconds");
+    checkSeconds(so.shareSeconds, "social.shareSeconds");
+    checkWord(so.login, {"success", "cancelled", "error"}, "social.login");
+    checkWord(so.graph, {"success", "error"}, "social.graph");
+    checkWord(so.share, {"success", "cancelled", "error"}, "social.share");
+
+    readSection(file, "cloud", s.cloud);
+    const CloudSettings& c = s.cloud;
+    checkWord(c.service, {"local", "http"}, "cloud.service");
+    checkSeconds(c.answerSeconds, "cloud.answerSeconds");
+    for (const std::string& kind : c.fail)
+        checkWord(kind, {"login", "get", "update", "statistics", "leaderboard"}, "cloud.fail");
+    if (!(c.connectSeconds > 0 && c.connectSeconds <= 300))
+        throw JsonError("cloud.connectSeconds", "not above 0 and up to 300 seconds");
+    if (!(c.requestSeconds > 0 && c.requestSeconds <= 300))
+        throw JsonError("cloud.requestSeconds", "not above 0 and up to 300 seconds");
+    if (!c.baseUrl.empty() && c.baseUrl.rfind("http://", 0) != 0 && c.baseUrl.rfind("https://", 0) != 0)
+        throw JsonError("cloud.baseUrl", "not an http:// or https:// address");
+    if (c.service == "http" && (c.baseUrl.empty() || c.titleId.empty()))
+        throw JsonError("cloud", "the http service needs baseUrl and titleId");
     return s;
 }
 

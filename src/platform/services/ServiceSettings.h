@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/storage/Json.h"
 
@@ -50,10 +51,59 @@ struct RemoteConfigSettings {
     double fetchSeconds = 0.5;
 };
 
+// Which notification service a run uses: "local" (the schedule in a file of the data folder) or "desktop"
+// (the freedesktop notification interface over D-Bus, the local one where there is none).
+struct NotificationSettings {
+    std::string service = "local";
+};
+ENG_JSON_RECORD(NotificationSettings, service)
+
+// How the local social service behaves. The login answers `login` ("success", "cancelled" or "error") after
+// `loginSeconds`; the made-up account has `userId` and `firstName`, and its access token is `accessToken`
+// (when empty, one is made from the user id: the stand-in's token is no credential). `picture` is the file a
+// picture request answers (none when empty); `graph` ("success" or "error") how graph requests end; `share`
+// ("success", "cancelled" or "error") how the share dialog ends, after `shareSeconds`.
+struct SocialSettings {
+    bool initialise = true;  // false: the service never comes up
+    double initialiseSeconds = 0.2;
+    std::string login = "success";
+    double loginSeconds = 0.5;
+    std::string userId = "local-player";
+    std::string firstName = "Alex";
+    std::string accessToken;
+    std::string graph = "success";
+    double graphSeconds = 0.3;
+    std::string picture;
+    std::string share = "success";
+    double shareSeconds = 0.5;
+};
+ENG_JSON_RECORD(SocialSettings, initialise, initialiseSeconds, login, loginSeconds, userId, firstName,
+                accessToken, graph, graphSeconds, picture, share, shareSeconds)
+
+// Which cloud player service a run uses. "local": a folder of accounts (`folder`, the data folder's "cloud"
+// when empty) answering after `answerSeconds`, each call kind named in `fail` failing ("login", "get",
+// "update", "statistics", "leaderboard"). "http": the REST protocol of the cloud player service at `baseUrl`
+// for the title `titleId`, with the connection and whole-request time-outs.
+struct CloudSettings {
+    std::string service = "local";
+    std::string folder;
+    double answerSeconds = 0.5;
+    std::vector<std::string> fail;
+    std::string baseUrl;
+    std::string titleId;
+    double connectSeconds = 5;
+    double requestSeconds = 15;
+};
+ENG_JSON_RECORD(CloudSettings, service, folder, answerSeconds, fail, baseUrl, titleId, connectSeconds,
+                requestSeconds)
+
 struct ServiceSettings {
     AdSettings advertising;
     AnalyticsSettings analytics;
     RemoteConfigSettings remoteConfig;
+    NotificationSettings notifications;
+    SocialSettings social;
+    CloudSettings cloud;
 };
 
 // Reads a services file. Strict: a text that is not JSON, a member of the wrong kind or out of its range,

@@ -14,6 +14,9 @@ std::shared_ptr<Services> makeLocalServices(Engine& engine, const ServiceSetting
         std::make_shared<LocalAnalytics>(engine, settings.analytics, dataDir / "analytics.jsonl");
     services->remoteConfig =
         std::make_shared<LocalRemoteConfig>(engine, settings.remoteConfig, dataDir / "remoteconfig.json");
+    services->notifications = makeNotificationService(engine, settings.notifications, dataDir);
+    services->social = makeSocialService(engine, settings.social, dataDir);
+    services->cloud = makeCloudService(engine, settings.cloud, dataDir);
     return services;
 }
 
