@@ -6,6 +6,7 @@
 #include "platform/scene/Instance.h"
 #include "platform/scene/Node.h"
 #include "platform/storage/Prefs.h"
+#include "profile/CloudCopy.h"
 #include "profile/PlayerNotices.h"
 #include "profile/ProfileHooks.h"
 
@@ -129,6 +130,17 @@ void ControlPlayerUser::UpdatePlayer(const PlayerUser& p) {
         return;
     }
     GameEvent::Instance()->ReloadAllUI.raise();
+}
+
+bool ControlPlayerUser::MergeCloudCopy(std::string_view text) {
+    CloudCopy copy = ReadCloudCopy(text);
+    if (!copy.player) {
+        log().error("the cloud copy cannot be read (" + copy.refused + "); nothing of it is merged");
+        return false;
+    }
+    if (!copy.issues.empty()) log().warning(copy.issues.line("cloud copy"));
+    UpdatePlayer(*copy.player);
+    return true;
 }
 
 void ControlPlayerUser::AddCoin(int amount) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "localisation/LanguageStore.h"
 #include "platform/scene/Behaviour.h"
@@ -30,6 +31,9 @@ public:
     void SaveData();
     // Merges a cloud copy and tells every screen; a failure in the unlock lists is logged and stops there.
     void UpdatePlayer(const PlayerUser& p);
+    // Reads a downloaded cloud copy (ReadCloudCopy) and merges what can be read; a copy that cannot be read
+    // at all merges nothing. Answers whether it merged.
+    bool MergeCloudCopy(std::string_view text);
 
     void AddCoin(int amount);  // may go below zero (callers check the balance before they spend); capped
     void AddHint(int amount) { player.AddHint(amount); }
