@@ -125,6 +125,7 @@ int Emulator::start() {
     server_ = std::make_unique<httplib::Server>();
     server_->set_payload_max_length(options_.maxBodyBytes);
     server_->set_keep_alive_max_count(100);
+    server_->set_keep_alive_timeout(1);  // a stop waits for idle connections this long at most
     server_->Post(
         R"(/Client/([A-Za-z]+))",
         [this](const httplib::Request& request, httplib::Response& response) { serve(request, response); });
@@ -138,17 +139,22 @@ int Emulator::start() {
     port_ = options_.port == 0 ? server_->bind_to_any_port("127.0.0.1")
                                : (server_->bind_to_port("127.0.0.1", options_.port) ? options_.port : -1);
     if (port_ <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(options_.port));
-    serving_ = std::thread([this] { server_->listen_after_bind(); });
+    serving_ = std::thread([this] {
+        server_->listen_after_bind();
+        served_ = true;
+    });
     watchdog_ = std::thread([this] {
         std::unique_lock lock(mutex_);
         if (options_.maxSeconds > 0)
-            stopped_.wait_for(lock, std::chrono::duration<double>(options_.maxSeconds),
+            changed_.wait_for(lock, std::chrono::duration<double>(options_.maxSeconds),
                               [this] { return stop_; });
         else
-            stopped_.wait(lock, [this] { return stop_; });
+            changed_.wait(lock, [this] { return stop_; });
         stop_ = true;
         lock.unlock();
-        stopped_.notify_all();
+        changed_.notify_all();
+        // The server takes a stop only once its loop runs, which may be a moment after the bind.
+        while (!server_->is_running() && !served_) std::this_thread::yield();
         server_->stop();
     });
     return port_;
@@ -159,7 +165,7 @@ void Emulator::stop() {
         std::lock_guard lock(mutex_);
         stop_ = true;
     }
-    stopped_.notify_all();
+    changed_.notify_all();
 }
 
 void Emulator::wait() {
@@ -199,6 +205,12 @@ std::vector<Call> Emulator::calls() const {
     return calls_;
 }
 
+bool Emulator::awaitRequests(long count, double seconds) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::duration<double>(seconds),
+                             [&] { return requests_ >= count; });
+}
+
 void Emulator::serve(const httplib::Request& request, httplib::Response& response) {
     bool last = false;
     {
@@ -206,6 +218,7 @@ void Emulator::serve(const httplib::Request& request, httplib::Response& respons
         ++requests_;
         last = options_.maxRequests > 0 && requests_ >= options_.maxRequests;
     }
+    changed_.notify_all();
     const std::string operation = request.matches[1];
     const std::string ticket = request.get_header_value("X-Authorization");
     if (const auto fault = takeFault(operation)) {
@@ -229,7 +242,7 @@ void Emulator::serve(const httplib::Request& request, httplib::Response& respons
         }
         sendJson(response, outcome.status, outcome.body);
     }
-    record({operation, !ticket.empty(), response.status});
+    record({operation, ticket, response.status});
     if (last) stop();
 }
 
@@ -241,7 +254,7 @@ void Emulator::answerFault(const Fault& fault, const std::string& operation, con
                                       [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
     } else if (fault.kind == "timeout") {
         std::unique_lock lock(mutex_);
-        stopped_.wait_for(lock, std::chrono::duration<double>(options_.timeoutSeconds),
+        changed_.wait_for(lock, std::chrono::duration<double>(options_.timeoutSeconds),
                           [this] { return stop_; });
         lock.unlock();
         sendJson(response, 503, failureBody({503, "ServiceUnavailable", "ServiceUnavailable", 1123}, "late"));

@@ -4,6 +4,7 @@
 // a social access token names its account, each account holds its user data (with a DataVersion) and its
 // statistics. Faults can be set per operation for the next N calls or for every call; a call that meets a
 // fault never changes the store.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <map>
@@ -52,7 +53,7 @@ struct Options {
 // One call as the emulator saw it, for tests.
 struct Call {
     std::string operation;
-    bool withTicket = false;
+    std::string ticket;  // the X-Authorization header, empty when there was none
     int status = 0;
 };
 
@@ -89,7 +90,11 @@ public:
     std::optional<int> statistic(const std::string& playerId, const std::string& name) const;
     // Sets an entry of an account's user data, creating the account for the token.
     std::string seed(const std::string& accessToken, const std::string& key, const std::string& value);
+    // The calls answered so far.
     std::vector<Call> calls() const;
+    // Blocks until `count` requests have arrived (answered or not) or `seconds` have passed; true when they
+    // have.
+    bool awaitRequests(long count, double seconds);
 
 private:
     struct Account {
@@ -116,10 +121,11 @@ private:
     Options options_;
     std::unique_ptr<httplib::Server> server_;
     std::thread serving_, watchdog_;
+    std::atomic<bool> served_{false};  // the server's loop has ended
     int port_ = 0;
 
     mutable std::mutex mutex_;
-    std::condition_variable stopped_;
+    std::condition_variable changed_;  // a stop or a request
     bool stop_ = false;
     long requests_ = 0;
     std::map<std::string, Fault> faults_;
