@@ -34,6 +34,15 @@ void KeepDistinctIds(std::vector<int>& ids, const char* name, eng::JsonIssues& i
     ids = std::move(kept);
 }
 
+// The reader's reason may quote the text it stopped at: kept to a short line for the log.
+std::string ShortReason(const std::string& what) {
+    constexpr std::size_t kLongest = 160;
+    std::string reason;
+    for (const char c : what.substr(0, kLongest)) reason += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    if (what.size() > kLongest) reason += "...";
+    return reason;
+}
+
 }  // namespace
 
 CloudCopy ReadCloudCopy(std::string_view text) {
@@ -50,7 +59,7 @@ CloudCopy ReadCloudCopy(std::string_view text) {
         KeepDistinctIds(player.listbackgroundUnlock, "listbackgroundUnlock", copy.issues);
         copy.player = std::move(player);
     } catch (const eng::JsonError& e) {
-        copy.refused = e.what();
+        copy.refused = ShortReason(e.what());
     }
     return copy;
 }

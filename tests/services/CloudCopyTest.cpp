@@ -27,11 +27,17 @@ TEST(CloudCopyReading, RefusesATextBeyondTheBoundUnreadAndRepairsTheRest) {
 }
 
 TEST(CloudCopyReading, ATextThatIsNoProfileGivesNothingToMerge) {
-    for (const std::string text : {"{{{ nope", "[1,2,3]", "\"a text\"", "", "{\"coint\": 5"}) {
-        SCOPED_TRACE(text);
+    const std::string unterminated = "\"" + std::string(500'000, 'x') + "\n\x01";
+    for (const std::string& text :
+         {std::string("{{{ nope"), std::string("[1,2,3]"), std::string("\"a text\""), std::string(),
+          std::string("{\"coint\": 5"), unterminated}) {
+        SCOPED_TRACE(text.substr(0, 20));
         const CloudCopy copy = ReadCloudCopy(text);
         EXPECT_FALSE(copy.player);
         EXPECT_FALSE(copy.refused.empty());
+        // Told on one short log line, whatever the text quoted.
+        EXPECT_LT(copy.refused.size(), 200u);
+        EXPECT_EQ(copy.refused.find_first_of("\n\x01"), std::string::npos);
     }
 }
 
