@@ -55,6 +55,8 @@ void GameSetting::start() {
     GameEvent* hub = GameEvent::Instance();
     hub->FacebookLoginSuccess.add(On(*this, &GameSetting::LoginSuccess));
     hub->FacebookLogoutuccess.add(On(*this, &GameSetting::LoginSuccess));
+    // A login remembered from an earlier run shows the logout button from the first opening on.
+    ShowLoginFacebookButton();
 }
 
 void GameSetting::onEnable() {

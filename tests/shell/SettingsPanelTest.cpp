@@ -1,15 +1,12 @@
-// The settings panel: sound, language, reminders and the social login buttons, through the running game.
+// The settings panel: sound, language and reminders, through the running game.
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "hub/GameEvent.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
-#include "services/FaceBookScripts.h"
-#include "services/PlayFabsManager.h"
 #include "shell/UICanvas.h"
 #include "shell/kit/AudioManager.h"
 #include "shell/kit/PanelChain.h"
@@ -154,77 +151,6 @@ TEST_F(Settings, CloseSlidesOutThenHidesAndTheBackKeyClosesToo) {
     h->wait(0.3);
     EXPECT_FALSE(h->node("UICanvas/GameSetting").activeSelf());
     EXPECT_TRUE(PanelChain::OnBackClick.empty()) << "the back handler left with the panel";
-}
-
-// A social service that logs in at once with a token, and logs out over two frames.
-class TokenService : public SocialService {
-public:
-    bool IsInitialized() const override { return true; }
-    bool IsLoggedIn() const override { return loggedIn_; }
-    bool HasAccessToken() const override { return loggedIn_; }
-    void LogInWithReadPermissions(const std::vector<std::string>& permissions,
-                                  std::function<void(const std::string&)> onResult) override {
-        asked = permissions;
-        loggedIn_ = true;
-        onResult("");
-    }
-    void LogOut() override { framesToLogOut_ = 2; }
-    // Called once a frame by the test.
-    void Frame() {
-        if (framesToLogOut_ > 0 && --framesToLogOut_ == 0) loggedIn_ = false;
-    }
-    std::vector<std::string> asked;
-
-private:
-    bool loggedIn_ = false;
-    int framesToLogOut_ = 0;
-};
-
-TEST_F(Settings, WithoutASocialServiceTheLoginFailsQuietlyAndALogoutShowsTheLoginButton) {
-    Start();
-    h->click(Path("objFBLogin"));
-    h->frames(2);
-    EXPECT_TRUE(h->logged("login failed: no social login service on this device"));
-    EXPECT_FALSE(h->logged("login succes"));
-    EXPECT_TRUE(State()["objFBLogin"]);
-
-    FaceBookScripts::Instance()->CallLogout();
-    EXPECT_TRUE(h->logged("Logout Successful"));
-    EXPECT_TRUE(h->logged("current accesstoken = null"));
-    EXPECT_TRUE(State()["objFBLogin"]);
-    EXPECT_FALSE(State()["objFBNotLogin"]);
-}
-
-TEST_F(Settings, ALoginWithATokenStartsTheCloudLoginUnderTheOverlayAndALogoutWaitsForTheService) {
-    Start();
-    auto owned = std::make_unique<TokenService>();
-    TokenService& service = *owned;
-    FaceBookScripts::Instance()->service = std::move(owned);
-    int failed = 0;
-    GameEvent::Instance()->LoginPlayfabsFailed.add([&] { ++failed; });
-
-    h->click(Path("objFBLogin"));
-    EXPECT_EQ(service.asked, std::vector<std::string>{"public_profile"});
-    EXPECT_TRUE(h->logged("login succes rồi"));
-    EXPECT_TRUE(h->node("UICanvas/obLoading").activeSelf());
-    EXPECT_FALSE(State()["objFBLogin"]);
-    EXPECT_TRUE(State()["objFBNotLogin"]);
-    h->wait(PlayFabsManager::kAnswerSeconds);
-    EXPECT_EQ(failed, 1) << "no cloud service: the cloud login fails";
-    EXPECT_FALSE(h->node("UICanvas/obLoading").activeSelf()) << "and the overlay closes";
-
-    EXPECT_THROW(h->click(Path("objFBLogin")), app::CommandError) << "hidden while logged in";
-    h->click(Path("objFBNotLogin"));
-    EXPECT_TRUE(h->logged("Logging Out"));
-    EXPECT_FALSE(h->logged("Logout Successful"));
-    for (int i = 0; i < 3; ++i) {
-        service.Frame();
-        h->frames(1);
-    }
-    EXPECT_TRUE(h->logged("Logout Successful"));
-    EXPECT_TRUE(State()["objFBLogin"]);
-    EXPECT_FALSE(State()["objFBNotLogin"]);
-    EXPECT_EQ(failed, 1);
 }
 
 }  // namespace

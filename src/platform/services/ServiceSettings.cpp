@@ -117,6 +117,13 @@ ServiceSettings readServiceSettings(std::string_view text) {
     checkWord(so.login, {"success", "cancelled", "error"}, "social.login");
     checkWord(so.graph, {"success", "error"}, "social.graph");
     checkWord(so.share, {"success", "cancelled", "error"}, "social.share");
+    if (so.shareLink.rfind("http://", 0) != 0 && so.shareLink.rfind("https://", 0) != 0)
+        throw JsonError("social.shareLink", "not an http:// or https:// address");
+    const auto nonceChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    for (const auto& [name, nonce] :
+         {std::pair{"social.classicNonce", &so.classicNonce}, {"social.limitedNonce", &so.limitedNonce}})
+        if (nonce->size() != 16 || !all(*nonce, +nonceChar))
+            throw JsonError(name, "not 16 letters or digits");
 
     readSection(file, "cloud", s.cloud);
     const CloudSettings& c = s.cloud;

@@ -62,7 +62,9 @@ ENG_JSON_RECORD(NotificationSettings, service)
 // `loginSeconds`; the made-up account has `userId` and `firstName`, and its access token is `accessToken`
 // (when empty, one is made from the user id: the stand-in's token is no credential). `picture` is the file a
 // picture request answers (none when empty); `graph` ("success" or "error") how graph requests end; `share`
-// ("success", "cancelled" or "error") how the share dialog ends, after `shareSeconds`.
+// ("success", "cancelled" or "error") how the share dialog ends, after `shareSeconds`. The social
+// application's own values: the web address the share dialog offers (`shareLink`, http:// or https://) and
+// the nonces of a classic and of a limited login (16 letters or digits each).
 struct SocialSettings {
     bool initialise = true;  // false: the service never comes up
     double initialiseSeconds = 0.2;
@@ -76,9 +78,13 @@ struct SocialSettings {
     std::string picture;
     std::string share = "success";
     double shareSeconds = 0.5;
+    std::string shareLink = "https://larkspire.example/play";
+    std::string classicNonce = "LarkspireClassic";
+    std::string limitedNonce = "LarkspireLimited";
 };
 ENG_JSON_RECORD(SocialSettings, initialise, initialiseSeconds, login, loginSeconds, userId, firstName,
-                accessToken, graph, graphSeconds, picture, share, shareSeconds)
+                accessToken, graph, graphSeconds, picture, share, shareSeconds, shareLink, classicNonce,
+                limitedNonce)
 
 // Which cloud player service a run uses. "local": a folder of accounts (`folder`, the data folder's "cloud"
 // when empty) answering after `answerSeconds`, each call kind named in `fail` failing ("login", "get",

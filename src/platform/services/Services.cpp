@@ -16,6 +16,7 @@ std::shared_ptr<Services> makeLocalServices(Engine& engine, const ServiceSetting
         std::make_shared<LocalRemoteConfig>(engine, settings.remoteConfig, dataDir / "remoteconfig.json");
     services->notifications = makeNotificationService(engine, settings.notifications, dataDir);
     services->social = makeSocialService(engine, settings.social, dataDir);
+    services->socialSettings = settings.social;
     services->cloud = makeCloudService(engine, settings.cloud, dataDir);
     return services;
 }

@@ -21,6 +21,7 @@ struct Services {
     std::shared_ptr<RemoteConfig> remoteConfig;
     std::shared_ptr<NotificationService> notifications;
     std::shared_ptr<SocialService> social;
+    SocialSettings socialSettings;  // the social application's values the game hands on: share link, nonces
     std::shared_ptr<CloudService> cloud;
 };
 

@@ -18,4 +18,20 @@ std::string writeFile(const std::filesystem::path& file, std::string_view bytes)
     return {};
 }
 
+std::string writeFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
+    std::filesystem::path companion = file;
+    companion += ".new";
+    if (std::string error = writeFile(companion, bytes); !error.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(companion, ignored);
+        return error;
+    }
+    std::error_code ec;
+    std::filesystem::rename(companion, file, ec);
+    if (!ec) return {};
+    std::error_code ignored;
+    std::filesystem::remove(companion, ignored);
+    return ec.message();
+}
+
 }  // namespace eng

@@ -9,4 +9,8 @@ namespace eng {
 // folder, no space left, ...), or an empty text when every byte reached the file and it closed cleanly.
 std::string writeFile(const std::filesystem::path& file, std::string_view bytes);
 
+// The same, all or nothing: the bytes go to a companion file that then takes the file's place, so a crash
+// or a full disk halfway leaves the old file whole. Answers why it failed, or an empty text.
+std::string writeFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+
 }  // namespace eng
