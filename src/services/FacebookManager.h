@@ -30,8 +30,8 @@ public:
     };
     enum class LoginMode { Classic, Limited };
 
-    eng::NodeRef ProfilePicture;            // an image on screen, given the picture of GetImage
-    eng::TexturePtr LastResponseTexture;    // cleared by every limited-login result
+    eng::NodeRef ProfilePicture;          // an image on screen, given the picture of GetImage
+    eng::TexturePtr LastResponseTexture;  // cleared by every limited-login result
 
     // The permission names of a mask, in the order of the Scope bits.
     static std::vector<std::string> Permissions(std::uint32_t mask);
