@@ -11,6 +11,7 @@
 #include "board/rules/Levels.h"
 #include "profile/ControlPlayerUser.h"
 #include "services/LocalServices.h"
+#include "services/PlayFabsManager.h"
 #include "shell/FirstScene.h"
 #include "shell/HomeScene.h"
 #include "shell/QuitGame.h"
@@ -44,7 +45,11 @@ void installFirstScene(Registry& registry) {
     registry.onPause(save);
     registry.onResume(save);
     registry.onQuit(save);
-    registry.onStart([](Driver& driver) { LocalServices::folder = driver.options().dataDir; });
+    registry.onStart([](Driver& driver) {
+        LocalServices::folder = driver.options().dataDir;
+        // The cloud gateway takes the profile's saves from the start, so none made after a login is missed.
+        PlayFabsManager::Instance();
+    });
 }
 
 void installHomeScene(Registry& registry) {

@@ -3,22 +3,171 @@
 #include "hub/GameEvent.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/Node.h"
+#include "platform/services/Services.h"
+#include "profile/ControlPlayerUser.h"
 #include "services/FaceBookScripts.h"
 
-void PlayFabsManager::LoginWithFacebook() {
-    eng::Log& log = eng::Engine::current().log;
+namespace {
+eng::Log& Log() {
+    return eng::Engine::current().log;
+}
+}  // namespace
+
+void PlayFabsManager::awake() {
+    if (!eng::claimInstance(first_, this, eng::SecondInstance::Ignored, true)) return;
+    // Every save of the profile hands its text here, for as long as the manager lives.
+    if (ControlPlayerUser::Instance)
+        ControlPlayerUser::Instance->cloudSave = [this, life = node()->watch()](const std::string& json) {
+            if (!eng::expired(life)) SavePlayerData(json);
+        };
+}
+
+void PlayFabsManager::onDestroy() {
+    if (first_ == this && ControlPlayerUser::Instance) ControlPlayerUser::Instance->cloudSave = {};
+    eng::releaseInstance(first_, this);
+}
+
+eng::CloudService* PlayFabsManager::Service() {
+    const auto& services = eng::Engine::current().services;
+    return services ? services->cloud.get() : nullptr;
+}
+
+void PlayFabsManager::Note(const eng::CloudError& error) {
+    lastError_ = error.kind;
+    Log().info("PlayFabsManager: " + error.describe());
+}
+
+std::string PlayFabsManager::StartLogin(bool full) {
     FaceBookScripts* fb = FaceBookScripts::Instance();
-    // Every way out raises the failure: a login that never ends would leave the loading overlay up.
-    if (!fb->IsInitialized())
-        log.warning("PlayFabsManager: the social service is not initialised, no cloud login");
-    else if (!fb->HasAccessToken())
-        log.warning("PlayFabsManager: no access token, no cloud login");
-    else
-        log.warning("PlayFabsManager: no cloud player service on this device, the cloud login fails");
+    if (!fb->IsInitialized()) return "the social service is not initialised";
+    const eng::Secret token = fb->AccessToken();
+    if (token.empty()) return "no access token";
+    eng::CloudService* cloud = Service();
+    if (!cloud) return "no cloud player service";
+    cloud->loginWithFacebook(
+        token, true, [this, full, life = node()->watch()](const eng::CloudAnswer<eng::CloudLogin>& answer) {
+            if (eng::expired(life)) return;
+            if (!answer.ok()) {
+                Note(*answer.error);
+                if (!full) return;
+                Log().warning("PlayFabsManager: the cloud login failed");
+                Failed();
+                return;
+            }
+            isLogin = true;
+            playerId_ = answer.value.playerId;
+            Log().info("PlayFabsManager: logged in to the cloud as " + playerId_);
+            if (full) LoadCloudProfile();
+        });
+    return {};
+}
+
+void PlayFabsManager::Failed() {
     isLogin = false;
-    eng::after(kAnswerSeconds, [] { GameEvent::Instance()->LoginPlayfabsFailed.raise(); }, {node()->watch()});
+    GameEvent::Instance()->LoginPlayfabsFailed.raise();
+}
+
+void PlayFabsManager::LoginWithFacebook() {
+    if (const std::string why = StartLogin(true); !why.empty()) {
+        // Every way out raises the failure: a login that never ends would leave the loading overlay up.
+        Log().warning("PlayFabsManager: " + why + ", no cloud login");
+        Failed();
+    }
+}
+
+void PlayFabsManager::LoadCloudProfile() {
+    eng::CloudService* cloud = Service();
+    if (!cloud) {
+        Failed();
+        return;
+    }
+    cloud->getUserData(
+        [this, life = node()->watch()](const eng::CloudAnswer<std::map<std::string, std::string>>& answer) {
+            if (eng::expired(life)) return;
+            if (!answer.ok()) {
+                Note(*answer.error);
+                Log().warning("Get player Failed");
+                // The cloud copy may hold progress of another device: until it has been merged, a save must
+                // not overwrite it, so the login counts as failed.
+                Failed();
+                return;
+            }
+            const auto data = answer.value.find(kDataKey);
+            if (data != answer.value.end() && !data->second.empty() && ControlPlayerUser::Instance)
+                ControlPlayerUser::Instance->MergeCloudCopy(data->second);
+            GameEvent::Instance()->LoginPlayfabsAndGetUserSuccess.raise();
+        });
+}
+
+void PlayFabsManager::LoginWithFacebookNoUpdate() {
+    if (isLogin) return;
+    if (const std::string why = StartLogin(false); !why.empty())
+        Log().info("PlayFabsManager: " + why + ", no quiet cloud login");
+}
+
+void PlayFabsManager::SavePlayerData(const std::string& json) {
+    if (!isLogin) return;
+    eng::CloudService* cloud = Service();
+    if (!cloud) return;
+    cloud->updateUserData({{kDataKey, json}},
+                          [this, life = node()->watch()](const eng::CloudAnswer<eng::Unit>& answer) {
+                              if (eng::expired(life)) return;
+                              if (answer.ok()) {
+                                  ++uploadsSent_;
+                                  return;
+                              }
+                              ++uploadsFailed_;
+                              Note(*answer.error);
+                              Log().warning("save player failed");
+                          });
+}
+
+void PlayFabsManager::SendLeaderBoard(int score) {
+    eng::CloudService* cloud = Service();
+    if (!cloud) {
+        Log().warning("PlayFabsManager: no cloud player service, GlobalLevel is not sent");
+        return;
+    }
+    cloud->updatePlayerStatistics(kStatistic, score,
+                                  [this, life = node()->watch()](const eng::CloudAnswer<eng::Unit>& answer) {
+                                      if (eng::expired(life)) return;
+                                      if (answer.ok())
+                                          Log().info("PlayFabsManager: GlobalLevel sent");
+                                      else
+                                          Note(*answer.error);
+                                  });
+}
+
+void PlayFabsManager::GetLeaderboard() {
+    eng::CloudService* cloud = Service();
+    if (!cloud) return;
+    cloud->getLeaderboard(
+        kStatistic, 0, kLeaderboardCount,
+        [this, life = node()->watch()](const eng::CloudAnswer<std::vector<eng::LeaderboardEntry>>& answer) {
+            if (eng::expired(life)) return;
+            if (!answer.ok()) {
+                Note(*answer.error);
+                return;
+            }
+            for (const eng::LeaderboardEntry& e : answer.value) {
+                std::string line = "Pos ";
+                line += std::to_string(e.position);
+                line += " -id ";
+                line += e.playerId;
+                line += " - start value";
+                line += std::to_string(e.value);
+                Log().info(line);
+            }
+        });
 }
 
 eng::Json PlayFabsManager::DumpState() {
-    return nullptr;
+    const PlayFabsManager* m = first_;
+    if (!m) return nullptr;
+    eng::Json j{{"isLogin", m->isLogin}};
+    if (m->isLogin) j["playerId"] = m->playerId_;
+    j["uploads"] = {{"sent", m->uploadsSent_}, {"failed", m->uploadsFailed_}};
+    j["lastError"] = m->lastError_.empty() ? eng::Json() : eng::Json(m->lastError_);
+    if (const eng::CloudService* cloud = Service()) j["service"] = cloud->describe();
+    return j;
 }

@@ -9,18 +9,14 @@
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
 #include "progression/LuckyWheel.h"
-#include "services/FaceBookScripts.h"
+#include "services/PlayFabsManager.h"
 #include "shell/UICanvas.h"
 #include "shell/kit/AudioManager.h"
 #include "shell/kit/ShakeEffect.h"
 
 void GameCanvas::start() {
-    // A remembered social login renews the cloud login quietly, without loading the cloud profile; the
-    // cloud gateway has only its full login yet, so the renewal is logged.
-    eng::Engine::current().log.info(
-        FaceBookScripts::Instance()->HasAccessToken()
-            ? "GameCanvas: a social login is remembered; the quiet cloud login is not there yet"
-            : "GameCanvas: no social login is remembered; no cloud login to renew");
+    // A remembered social login renews the cloud login quietly, without loading the cloud profile.
+    PlayFabsManager::Instance()->LoginWithFacebookNoUpdate();
     if (AudioManager::Instance) AudioManager::Instance->PlayMenuSoundStopMusic();
     // The hub outlives the home screen: the handler checks that the screen still exists.
     GameEvent::Instance()->ClickClaimReward.add([this, life = node()->watch()] {
