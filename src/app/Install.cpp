@@ -10,6 +10,7 @@
 #include "board/LoadData.h"
 #include "board/rules/Levels.h"
 #include "profile/ControlPlayerUser.h"
+#include "services/LocalPushManager.h"
 #include "services/LocalServices.h"
 #include "services/PlayFabsManager.h"
 #include "shell/FirstScene.h"
@@ -44,6 +45,9 @@ void installFirstScene(Registry& registry) {
     };
     registry.onPause(save);
     registry.onResume(save);
+    // The reminders go out when the game leaves and are cancelled when it comes back.
+    registry.onPause([] { LocalPushManager::Instance()->OnApplicationPause(true); });
+    registry.onResume([] { LocalPushManager::Instance()->OnApplicationPause(false); });
     registry.onQuit(save);
     registry.onStart([](Driver& driver) {
         LocalServices::folder = driver.options().dataDir;

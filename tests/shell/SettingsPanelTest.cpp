@@ -131,7 +131,7 @@ TEST_F(Settings, TheRemindersSwitchCancelsOrSchedulesAndSendsItsStage) {
     h->click(Path("Notification/btnNotification"));
     EXPECT_TRUE(Setting().isNoti);
     EXPECT_TRUE(State()["notiOn"]);
-    EXPECT_TRUE(h->logged("the reminders are not scheduled"));
+    EXPECT_FALSE(Dump()["notifications"]["scheduled"].empty()) << "scheduled at once";
     EXPECT_EQ(Events(Dump(), "current_notification_stage"), Json::parse(R"([{"stage":"0"},{"stage":"1"}])"));
 }
 

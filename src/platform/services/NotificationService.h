@@ -53,12 +53,16 @@ public:
     // The application is opened through notification `id`: the next takeOpened answers it. The local
     // service's way to stand for a tap on a reminder (the script command and the command-line option).
     virtual void openThrough(int id) = 0;
+    // The application left for the background (true) or came back. A device shows what falls due by itself;
+    // the desktop's service shows due notifications only while the application is away.
+    virtual void setInBackground(bool) {}
 };
 
 // The notification service the settings choose: the local one, which keeps the schedule in a file of the data
 // folder, or the desktop's (the freedesktop notification interface), which falls back to the local one where
 // the desktop has none.
-std::shared_ptr<NotificationService> makeNotificationService(Engine& engine, const NotificationSettings& settings,
+std::shared_ptr<NotificationService> makeNotificationService(Engine& engine,
+                                                             const NotificationSettings& settings,
                                                              const std::filesystem::path& dataDir);
 
 }  // namespace eng
