@@ -36,7 +36,8 @@ void addServiceCommands(Registry& registry) {
     registry.addOption({"--opened-by-reminder", "N",
                         "start as if the player had tapped reminder N (0, 1, ...) of the notification list",
                         [](const std::string& v) {
-                            return ParseReminder(v) >= 0 ? std::string() : "'" + v + "' is not a reminder number";
+                            return ParseReminder(v) >= 0 ? std::string()
+                                                         : "'" + v + "' is not a reminder number";
                         }});
     registry.onStart([](Driver& d) {
         const auto& extra = d.options().extra;
@@ -45,13 +46,14 @@ void addServiceCommands(Registry& registry) {
         if (eng::NotificationService* n = Notifications(d)) n->openThrough(ParseReminder(opened->second));
     });
     // The player taps reminder N while the game is in the background: the game comes back through it.
-    registry.addCommand({"openreminder", "openreminder N", {Arg::Index}, [](Driver& d, const ScriptLine& line) {
-                             eng::NotificationService* n = Notifications(d);
-                             if (!n) throw CommandError("there is no notification service");
-                             d.background();
-                             n->openThrough(static_cast<int>(line.integer(0)));
-                             d.foreground();
-                         }});
+    registry.addCommand(
+        {"openreminder", "openreminder N", {Arg::Index}, [](Driver& d, const ScriptLine& line) {
+             eng::NotificationService* n = Notifications(d);
+             if (!n) throw CommandError("there is no notification service");
+             d.background();
+             n->openThrough(static_cast<int>(line.integer(0)));
+             d.foreground();
+         }});
     registry.addDumpMember("notifications", [](Driver&) { return LocalPushManager::DumpState(); });
     registry.addDumpMember("social", [](Driver&) { return FaceBookScripts::DumpState(); });
     registry.addDumpMember("cloud", [](Driver&) { return PlayFabsManager::DumpState(); });

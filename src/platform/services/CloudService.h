@@ -24,10 +24,10 @@ struct CloudSettings;
 //   "session"     no session, or the service refused the session ticket (expired, another player's).
 struct CloudError {
     std::string kind;
-    int code = 0;          // the HTTP status, when there was one
-    std::string error;     // the envelope's "error"
-    int errorCode = 0;     // the envelope's "errorCode"
-    std::string message;   // the envelope's "errorMessage", or what went wrong
+    int code = 0;         // the HTTP status, when there was one
+    std::string error;    // the envelope's "error"
+    int errorCode = 0;    // the envelope's "errorCode"
+    std::string message;  // the envelope's "errorMessage", or what went wrong
     std::string describe() const;
 };
 
@@ -61,13 +61,15 @@ public:
     virtual void loginWithFacebook(const Secret& accessToken, bool createAccount,
                                    std::function<void(const CloudAnswer<CloudLogin>&)> done) = 0;
     // Every key of the player's user data, with its text.
-    virtual void getUserData(std::function<void(const CloudAnswer<std::map<std::string, std::string>>&)> done) = 0;
+    virtual void getUserData(
+        std::function<void(const CloudAnswer<std::map<std::string, std::string>>&)> done) = 0;
     virtual void updateUserData(const std::map<std::string, std::string>& data,
                                 std::function<void(const CloudAnswer<Unit>&)> done) = 0;
     virtual void updatePlayerStatistics(const std::string& name, int value,
                                         std::function<void(const CloudAnswer<Unit>&)> done) = 0;
-    virtual void getLeaderboard(const std::string& statistic, int startPosition, int maxCount,
-                                std::function<void(const CloudAnswer<std::vector<LeaderboardEntry>>&)> done) = 0;
+    virtual void getLeaderboard(
+        const std::string& statistic, int startPosition, int maxCount,
+        std::function<void(const CloudAnswer<std::vector<LeaderboardEntry>>&)> done) = 0;
 
     // What the service holds, for the state dump: never a ticket or a token.
     virtual Json describe() const = 0;
