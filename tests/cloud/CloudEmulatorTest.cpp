@@ -140,4 +140,29 @@ TEST(CloudEmulatorFaults, AFaultForNCallsWearsOffAndAnOperationsFaultComesBefore
     EXPECT_EQ(kinds.back(), "ok");
 }
 
+TEST(CloudEmulatorRequests, ABodyTooLargeOrNotSentAsJsonIsRefusedAndChangesNothing) {
+    cloudemu::Options options = cloudtest::emulatorOptions();
+    options.maxBodyBytes = 4096;
+    cloudemu::Emulator emulator(options);
+    const int port = emulator.start();
+    httplib::Client http("127.0.0.1", port);
+    const std::string login = R"({"TitleId":"LARK1","AccessToken":"fb-token-big","CreateAccount":true})";
+    const auto plain = http.Post("/Client/LoginWithFacebook", login, "text/plain");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->status, 400);
+    EXPECT_FALSE(emulator.playerOf("fb-token-big"));
+
+    const auto large =
+        http.Post("/Client/LoginWithFacebook", login + std::string(8192, ' '), "application/json");
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large->status, 413);
+    EXPECT_FALSE(emulator.playerOf("fb-token-big")) << "a refused body is never read";
+
+    const auto fits = http.Post("/Client/LoginWithFacebook", login, "application/json");
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits->status, 200);
+    EXPECT_EQ(nlohmann::ordered_json::parse(fits->body).begin().key(), "code") << "the envelope's order";
+    EXPECT_TRUE(emulator.playerOf("fb-token-big"));
+}
+
 }  // namespace

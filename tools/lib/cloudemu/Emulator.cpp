@@ -232,7 +232,10 @@ void Emulator::serve(const httplib::Request& request, httplib::Response& respons
             read = false;
         }
         Outcome outcome;
-        if (!read || !body.is_object()) {
+        if (request.get_header_value("Content-Type").rfind("application/json", 0) != 0) {
+            outcome = {kInvalidParams.status,
+                       failureBody(kInvalidParams, "the body is not sent as application/json")};
+        } else if (!read || !body.is_object()) {
             outcome = {kInvalidParams.status, failureBody(kInvalidParams, "the body is not a JSON object")};
         } else if (!listed(std::begin(kOperations), std::end(kOperations), operation)) {
             outcome = {kNotFound.status, failureBody(kNotFound, "no such operation")};
