@@ -44,6 +44,16 @@ TEST(ServicesFile, AFaultyFileIsAMisusedOptionNamingTheMember) {
          "remoteConfig.values.ads_inter_delay"},
         {Json{{"remoteConfig", {{"values", {{"ads_inter_delay", 4.5}}}}}},
          "remoteConfig.values.ads_inter_delay"},
+        {Json{{"notifications", {{"service", "pigeon"}}}}, "notifications.service"},
+        {Json{{"social", {{"login", "maybe"}}}}, "social.login"},
+        {Json{{"social", {{"loginSeconds", -2}}}}, "social.loginSeconds"},
+        {Json{{"social", {{"accessToken", 7}}}}, "social.accessToken"},
+        {Json{{"cloud", {{"service", "ftp"}}}}, "cloud.service"},
+        {Json{{"cloud", {{"fail", {"login", "everything"}}}}}, "cloud.fail"},
+        {Json{{"cloud", {{"requestSeconds", 0}}}}, "cloud.requestSeconds"},
+        {Json{{"cloud", {{"baseUrl", "ftp://127.0.0.1"}}}}, "cloud.baseUrl"},
+        {Json{{"cloud", {{"baseUrl", "https://lark:" + secret + "@cloud.example"}}}}, "cloud.baseUrl"},
+        {Json{{"cloud", {{"service", "http"}, {"baseUrl", "http://127.0.0.1:8700"}}}}, "cloud"},
         {Json::array(), "not an object"},
     };
     for (const Case& c : cases) {
@@ -53,6 +63,8 @@ TEST(ServicesFile, AFaultyFileIsAMisusedOptionNamingTheMember) {
         EXPECT_EQ(problem.find(secret), std::string::npos) << "a key is never written out: " << problem;
     }
     EXPECT_NE(Problem("{\"advertising\": ").find("--services: "), std::string::npos) << "not JSON";
+    // An address with a path or a query after the host is no user name, whatever it holds.
+    EXPECT_EQ(Problem(Json{{"cloud", {{"baseUrl", "http://127.0.0.1:8700/a@b"}}}}.dump()), "");
 }
 
 TEST(ServicesFile, TheDeveloperKeysServeUnderDev) {

@@ -137,6 +137,10 @@ ServiceSettings readServiceSettings(std::string_view text) {
         throw JsonError("cloud.requestSeconds", "not above 0 and up to 300 seconds");
     if (!c.baseUrl.empty() && c.baseUrl.rfind("http://", 0) != 0 && c.baseUrl.rfind("https://", 0) != 0)
         throw JsonError("cloud.baseUrl", "not an http:// or https:// address");
+    // A user name or password in the address would be a secret shown wherever the address is (the dump).
+    if (const std::size_t host = c.baseUrl.find("://");
+        host != std::string::npos && c.baseUrl.find('@', host) < c.baseUrl.find_first_of("/?#", host + 3))
+        throw JsonError("cloud.baseUrl", "holds a user name or password; the service's address only");
     if (c.service == "http" && (c.baseUrl.empty() || c.titleId.empty()))
         throw JsonError("cloud", "the http service needs baseUrl and titleId");
     return s;
