@@ -21,4 +21,4 @@ mkdir -p "$out"
 # The script's screenshot and dump paths are relative to the current folder.
 cd "$out"
 "$bin" --headless --seed 1 --data-dir "$out/data" --script "$root/scripts/demo.script" "$@"
-echo "Demonstration screenshots written to $out: loading.png, home.png, demo.png, win.png, boosters.png and pause.png (state dumps: demo.json, boosters.json, end.json)"
+echo "Demonstration screenshots written to $out: loading.png, home.png, demo.png, win.png, boosters.png, pause.png and login.png (state dumps: demo.json, boosters.json, end.json, cloud.json)"

@@ -17,7 +17,8 @@ TEST(DemoScript, OpensLevelOneAndMatchesItsFirstTriple) {
     text = std::regex_replace(text, std::regex(R"(^(screenshot|dump) (\S+)$)", std::regex::multiline),
                               "$1 " + h.files().path().string() + "/$2");
     h.run(text);
-    for (const char* shot : {"loading.png", "home.png", "demo.png", "win.png", "boosters.png", "pause.png"})
+    for (const char* shot :
+         {"loading.png", "home.png", "demo.png", "win.png", "boosters.png", "pause.png", "login.png"})
         EXPECT_TRUE(std::filesystem::exists(h.files() / shot)) << shot;
     const auto d = nlohmann::ordered_json::parse(test::readFile(h.files() / "demo.json"));
     EXPECT_EQ(d["screen"], "play");
@@ -35,6 +36,14 @@ TEST(DemoScript, OpensLevelOneAndMatchesItsFirstTriple) {
     EXPECT_EQ(end["panels"], nlohmann::ordered_json::array());
     EXPECT_EQ(end["profile"]["MaxLevelUnlockted"], 2);
     EXPECT_TRUE(h.logged("AppLovinAdsManager: HideBanner"));
+    // Logged in from the settings: the made-up account's first name is the player's, and the save on the
+    // way to the background went to the cloud copy.
+    const auto cloud = nlohmann::ordered_json::parse(test::readFile(h.files() / "cloud.json"));
+    EXPECT_EQ(cloud["profile"]["PlayerName"], cloud["social"]["firstName"]);
+    EXPECT_TRUE(cloud["social"]["loggedIn"]);
+    EXPECT_TRUE(cloud["cloud"]["isLogin"]);
+    EXPECT_GE(cloud["cloud"]["uploads"]["sent"], 1);
+    EXPECT_EQ(cloud["cloud"]["uploads"]["failed"], 0);
 }
 
 }  // namespace

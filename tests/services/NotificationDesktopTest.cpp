@@ -97,9 +97,10 @@ private:
             return;
         DBusMessage* reply = dbus_message_new_method_return(m);
         if (dbus_message_is_method_call(m, kName, "GetServerInformation")) {
-            const char *name = "FakeServer", *vendor = "tests", *version = "1.0", *spec = "1.2";
+            const char *name = "FakeServer", *vendor = "tests", *version = "1.0", *protocol = "1.2";
             dbus_message_append_args(reply, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING, &vendor,
-                                     DBUS_TYPE_STRING, &version, DBUS_TYPE_STRING, &spec, DBUS_TYPE_INVALID);
+                                     DBUS_TYPE_STRING, &version, DBUS_TYPE_STRING, &protocol,
+                                     DBUS_TYPE_INVALID);
         } else if (dbus_message_is_method_call(m, kName, "Notify")) {
             Shown s{++last_, {}, {}, {}, {}};
             DBusMessageIter args, list;
