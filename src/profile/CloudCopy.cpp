@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "base/LogText.h"
+
 namespace {
 
 void KeepBestResultPerLevel(std::vector<ResultPlaying>& results, eng::JsonIssues& issues) {
@@ -35,13 +37,7 @@ void KeepDistinctIds(std::vector<int>& ids, const char* name, eng::JsonIssues& i
 }
 
 // The reader's reason may quote the text it stopped at: kept to a short line for the log.
-std::string ShortReason(const std::string& what) {
-    constexpr std::size_t kLongest = 160;
-    std::string reason;
-    for (const char c : what.substr(0, kLongest)) reason += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
-    if (what.size() > kLongest) reason += "...";
-    return reason;
-}
+constexpr std::size_t kLongestReason = 160;
 
 }  // namespace
 
@@ -59,7 +55,7 @@ CloudCopy ReadCloudCopy(std::string_view text) {
         KeepDistinctIds(player.listbackgroundUnlock, "listbackgroundUnlock", copy.issues);
         copy.player = std::move(player);
     } catch (const eng::JsonError& e) {
-        copy.refused = ShortReason(e.what());
+        copy.refused = base::LogLine(e.what(), kLongestReason);
     }
     return copy;
 }

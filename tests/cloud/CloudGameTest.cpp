@@ -56,15 +56,9 @@ struct Device {
         run->click(kSettingsClose);
         run->wait(0.6);
     }
-    // To the background and back: the profile is saved, and mirrored when logged in.
-    void Save() {
-        run->driver().background();
-        run->wait(0.6);
-        run->driver().foreground();
-        run->wait(0.6);
-    }
+    void Save() { servicestest::SaveByLeaving(*run); }
     PlayerUser& Player() { return ControlPlayerUser::Instance->player; }
-    std::string Stored() { return run->engine().prefs->getString(ControlPlayerUser::kDataKey, ""); }
+    std::string Stored() { return servicestest::StoredProfile(*run); }
     // The settings panel opens from the home page and closes again.
     bool Answers() {
         if (run->click(kSettingsButton) != eng::PressResult::Pressed) return false;
@@ -76,9 +70,7 @@ struct Device {
     }
 };
 
-std::vector<std::string> WithProfile(const std::string& profile) {
-    return {"--set-pref", "DataPlayer=" + Json(profile).dump()};
-}
+using servicestest::WithProfile;
 
 PlayerUser Read(const std::string& text) {
     eng::JsonIssues issues;

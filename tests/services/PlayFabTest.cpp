@@ -27,10 +27,6 @@ Json Services(const std::filesystem::path& cloud, const Json& extra = Json::obje
     return Json{{"social", {{"accessToken", kToken}, {"loginSeconds", 0.5}}}, {"cloud", c}};
 }
 
-std::vector<std::string> WithProfile(const std::string& profile) {
-    return {"--set-pref", "DataPlayer=" + Json(profile).dump()};
-}
-
 // A local profile with some progress: 500 coins, level 5 open, four levels won, tile sets 1 and 2.
 const std::string kLocalProfile =
     R"({"coint":500,"hintCount":3,"LevelSelected":5,"MaxLevelUnlockted":5,)"
@@ -69,15 +65,9 @@ struct Device {
         run->click("UICanvas/GameSetting/Body/objFBLogin");
         run->wait(2);
     }
-    // To the background and back: two saves of the profile, their uploads answered.
-    void Save() {
-        run->driver().background();
-        run->wait(0.6);
-        run->driver().foreground();
-        run->wait(0.6);
-    }
+    void Save() { SaveByLeaving(*run); }
     PlayerUser& Player() { return ControlPlayerUser::Instance->player; }
-    std::string Stored() { return run->engine().prefs->getString(ControlPlayerUser::kDataKey, ""); }
+    std::string Stored() { return StoredProfile(*run); }
     Json Cloud() { return run->dump()["cloud"]; }
 };
 

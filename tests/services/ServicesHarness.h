@@ -9,6 +9,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/services/Services.h"
+#include "platform/storage/Prefs.h"
+#include "profile/ControlPlayerUser.h"
 #include "services/AppLovinAdsManager.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
@@ -68,6 +70,25 @@ private:
     test::TempDir dir_;
     std::filesystem::path file_;
 };
+
+// The command line that starts a run from this saved profile.
+inline std::vector<std::string> WithProfile(const std::string& profile) {
+    return {"--set-pref", "DataPlayer=" + Json(profile).dump()};
+}
+
+// The profile's text as the local store holds it.
+inline std::string StoredProfile(test::Harness& run) {
+    return run.engine().prefs->getString(ControlPlayerUser::kDataKey, "");
+}
+
+// To the background and back: two saves of the profile (mirrored when logged in to a cloud), their answers
+// in.
+inline void SaveByLeaving(test::Harness& run) {
+    run.driver().background();
+    run.wait(0.6);
+    run.driver().foreground();
+    run.wait(0.6);
+}
 
 // The lines of a JSON-lines file, each read as JSON.
 inline std::vector<Json> JsonLines(const std::filesystem::path& file) {

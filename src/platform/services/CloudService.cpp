@@ -1,5 +1,6 @@
 #include "platform/services/CloudService.h"
 
+#include "base/LogText.h"
 #include "platform/core/Engine.h"
 #include "platform/services/HttpCloud.h"
 #include "platform/services/LocalCloud.h"
@@ -9,14 +10,8 @@ namespace eng {
 
 namespace {
 
-// A text of the peer's, fit for one log line: control characters become spaces and it stays short.
-std::string printable(const std::string& text) {
-    constexpr std::size_t kLongest = 200;
-    std::string out;
-    for (const char c : text.substr(0, kLongest)) out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
-    if (text.size() > kLongest) out += "...";
-    return out;
-}
+// A text of the peer's is kept to a short line.
+constexpr std::size_t kLongest = 200;
 
 }  // namespace
 
@@ -29,7 +24,7 @@ std::string CloudError::describe() const {
     }
     if (!error.empty()) {
         text += " ";
-        text += printable(error);
+        text += base::LogLine(error, kLongest);
     }
     if (errorCode != 0) {
         text += " (";
@@ -38,7 +33,7 @@ std::string CloudError::describe() const {
     }
     if (!message.empty()) {
         text += ": ";
-        text += printable(message);
+        text += base::LogLine(message, kLongest);
     }
     return text;
 }
