@@ -81,9 +81,11 @@ void PlayFabsManager::LoadCloudProfile() {
         Failed();
         return;
     }
+    awaitingCloudCopy_ = true;
     cloud->getUserData(
         [this, life = node()->watch()](const eng::CloudAnswer<std::map<std::string, std::string>>& answer) {
             if (eng::expired(life)) return;
+            awaitingCloudCopy_ = false;
             if (!answer.ok()) {
                 Note(*answer.error);
                 Log().warning("Get player Failed");
@@ -106,7 +108,9 @@ void PlayFabsManager::LoginWithFacebookNoUpdate() {
 }
 
 void PlayFabsManager::SavePlayerData(const std::string& json) {
-    if (!isLogin) return;
+    // A save while the cloud copy is on its way would replace another device's progress before it is
+    // merged; the save after the merge sends the whole profile.
+    if (!isLogin || awaitingCloudCopy_) return;
     eng::CloudService* cloud = Service();
     if (!cloud) return;
     cloud->updateUserData({{kDataKey, json}},

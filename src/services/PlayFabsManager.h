@@ -56,6 +56,8 @@ private:
     void Failed();
 
     std::string playerId_;
+    // A full login has logged in and waits for the cloud copy: no save may overwrite it before the merge.
+    bool awaitingCloudCopy_ = false;
     int uploadsSent_ = 0;
     int uploadsFailed_ = 0;
     std::string lastError_;

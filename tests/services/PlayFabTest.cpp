@@ -146,6 +146,36 @@ TEST(CloudSave, ACloudCopyWithMoreProgressIsMergedThenEverySaveWritesTheCloudCop
     EXPECT_EQ(d.Cloud()["uploads"], (Json{{"sent", 2}, {"failed", 0}}));
 }
 
+// A save between the cloud login and the arrival of the cloud copy would put this device's smaller progress
+// over another device's before it is merged here: it waits for the merge, and the save after it sends both.
+TEST(CloudSave, ASaveBeforeTheCloudCopyArrivesDoesNotOverwriteIt) {
+    test::TempDir cloud;
+    Device d(cloud.path(), Json::object(), WithProfile(kLocalProfile));
+    d.Home();
+    const std::filesystem::path file = AccountFile(d, cloud.path());
+    const std::string other =
+        R"({"coint":900,"LevelSelected":9,"MaxLevelUnlockted":9,)"
+        R"("listResult":[{"mapID":1,"star":3},{"mapID":2,"star":3},{"mapID":3,"star":3},)"
+        R"({"mapID":4,"star":3},{"mapID":5,"star":2},{"mapID":6,"star":1},{"mapID":7,"star":1},)"
+        R"({"mapID":8,"star":2}]})";
+    WriteAccount(file, other);
+    UICanvas::Instance->OnSettingClick();
+    d.run->wait(0.6);
+    d.run->click("UICanvas/GameSetting/Body/objFBLogin");
+    for (int frame = 0; frame < 600 && !d.Cloud()["isLogin"].get<bool>(); ++frame) d.run->frames(1);
+    ASSERT_TRUE(d.Cloud()["isLogin"].get<bool>());
+    ASSERT_EQ(std::count(d.events.begin(), d.events.end(), "success"), 0) << "the cloud copy is on its way";
+    ControlPlayerUser::Instance->SaveData();
+    EXPECT_EQ(CloudData(file), other);
+    d.run->wait(1);
+    ASSERT_EQ(d.events.back(), "success");
+    EXPECT_EQ(d.Player().MaxLevelUnlockted, 9);
+    EXPECT_EQ(CloudData(file), other) << "nothing was sent before the merge";
+    d.Save();
+    EXPECT_EQ(Read(*CloudData(file)).MaxLevelUnlockted, 9);
+    EXPECT_EQ(Read(*CloudData(file)).coint, 900);
+}
+
 TEST(CloudSave, NothingIsSentBeforeALogin) {
     test::TempDir cloud;
     Device d(cloud.path());
