@@ -54,6 +54,18 @@ void Input::queueWheel(float amount) {
 void Input::queuePinch(float delta) {
     queue_.push_back({Event::Kind::Pinch, {}, delta});
 }
+void Input::queuePointer(Vec2 p) {
+    queue_.push_back({Event::Kind::Hover, p});
+}
+void Input::queueRightDrag(Vec2 from, Vec2 to) {
+    queue_.push_back({Event::Kind::RightDown, from});
+    queue_.push_back({Event::Kind::RightMove, to});
+    queue_.push_back({Event::Kind::RightUp, to});
+}
+
+Vec2 Input::pointer() const {
+    return pointer_ ? *pointer_ : canvasSize() * 0.5f;
+}
 
 Vec2 Input::windowToCanvas(float x, float y) const {
     return Vec2{x, y} * (1 / canvasScale());
@@ -62,20 +74,23 @@ Vec2 Input::windowToCanvas(float x, float y) const {
 void Input::handleSdlEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            const Vec2 p = windowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             if (e.button.button == SDL_BUTTON_LEFT)
-                queue_.push_back({Event::Kind::Down, windowToCanvas(static_cast<float>(e.button.x),
-                                                                    static_cast<float>(e.button.y))});
+                queue_.push_back({down ? Event::Kind::Down : Event::Kind::Up, p});
+            else if (e.button.button == SDL_BUTTON_RIGHT)
+                queue_.push_back({down ? Event::Kind::RightDown : Event::Kind::RightUp, p});
             break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.state & SDL_BUTTON_LMASK)
-                queue_.push_back({Event::Kind::Move, windowToCanvas(static_cast<float>(e.motion.x),
-                                                                    static_cast<float>(e.motion.y))});
+        }
+        case SDL_MOUSEMOTION: {
+            const Vec2 p = windowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            if (e.motion.state & SDL_BUTTON_LMASK) queue_.push_back({Event::Kind::Move, p});
+            if (e.motion.state & SDL_BUTTON_RMASK) queue_.push_back({Event::Kind::RightMove, p});
+            if (!(e.motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)))
+                queue_.push_back({Event::Kind::Hover, p});
             break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT)
-                queue_.push_back({Event::Kind::Up, windowToCanvas(static_cast<float>(e.button.x),
-                                                                  static_cast<float>(e.button.y))});
-            break;
+        }
         case SDL_MOUSEWHEEL:
             queueWheel(e.wheel.preciseY);
             break;
@@ -124,6 +139,7 @@ void Input::dispatch() {
     down_.clear();
     wheel_ = 0;
     pinch_ = 0;
+    rightDrag_ = {};
     std::vector<Event> events;
     events.swap(queue_);
     for (const Event& e : events) handle(e);
@@ -132,16 +148,37 @@ void Input::dispatch() {
 void Input::handle(const Event& e) {
     switch (e.kind) {
         case Event::Kind::Tap:
+            pointer_ = e.point;
             tapCanvasPoint(e.point);
             break;
         case Event::Kind::Down:
+            pointer_ = e.point;
             pointerDown(e.point);
             break;
         case Event::Kind::Move:
+            pointer_ = e.point;
             pointerMove(e.point);
             break;
         case Event::Kind::Up:
+            pointer_ = e.point;
             pointerUp(e.point);
+            break;
+        case Event::Kind::Hover:
+            pointer_ = e.point;
+            break;
+        case Event::Kind::RightDown:
+            pointer_ = e.point;
+            rightIsDown_ = true;
+            rightAt_ = e.point;
+            break;
+        case Event::Kind::RightMove:
+            pointer_ = e.point;
+            rightMove(e.point);
+            break;
+        case Event::Kind::RightUp:
+            pointer_ = e.point;
+            rightMove(e.point);
+            rightIsDown_ = false;
             break;
         case Event::Kind::Key:
             pressKey(e.text);
@@ -252,6 +289,12 @@ void Input::pointerUp(Vec2 p) {
     const bool dragged = distance(p, downAt_) > kTapSlop;
     if (dragged || fingers_.size() >= 2) return;
     tapCanvasPoint(p);
+}
+
+void Input::rightMove(Vec2 p) {
+    if (!rightIsDown_) return;
+    rightDrag_ = rightDrag_ + (p - rightAt_);
+    rightAt_ = p;
 }
 
 TapResult Input::tapCanvasPoint(Vec2 p) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -39,7 +40,9 @@ struct TapResult {
 // text field is being edited, typed text and keys are its own: backspace deletes, return or escape ends the
 // edit, and none of them counts as a key of the game. A mouse button or finger makes a tap when it is lifted
 // within a short distance of where it went down; a drag that went down on a control (a slider) moves it,
-// and one that went down inside a scroll view scrolls it.
+// and one that went down inside a scroll view scrolls it. A drag with the right mouse button makes no tap:
+// its movement is handed out per frame (rightDrag), for a view to pan. The pointer is the last place the
+// mouse or a tap was seen, for a wheel turn to zoom about.
 class Input {
 public:
     // Queued events, handled at the next dispatch.
@@ -49,6 +52,10 @@ public:
     void queueWheel(float amount);
     // A change of the distance between two fingers, in screen pixels (apart: positive).
     void queuePinch(float delta);
+    // The mouse moved to a canvas point with no button down.
+    void queuePointer(Vec2 canvasPoint);
+    // A whole drag with the right mouse button, from one canvas point to another.
+    void queueRightDrag(Vec2 from, Vec2 to);
     void queueBack() { queueKey("escape"); }
     // Turns a window's mouse, finger, key, wheel and text events into input (window pixels to canvas).
     void handleSdlEvent(const SDL_Event& event);
@@ -62,6 +69,10 @@ public:
     float wheel() const { return wheel_; }
     float pinch() const { return pinch_; }
     int touchCount() const { return static_cast<int>(fingers_.size()); }
+    // How far a drag with the right mouse button moved in this frame (canvas units, y down).
+    Vec2 rightDrag() const { return rightDrag_; }
+    // The last canvas point the mouse or a tap was seen at; the canvas's middle before any was.
+    Vec2 pointer() const;
 
     // Run, in order, each time the back key goes down (after the frame's keys are set).
     Callbacks<> onBack;
@@ -83,7 +94,21 @@ public:
 
 private:
     struct Event {
-        enum class Kind { Tap, Down, Move, Up, Key, KeyUp, Wheel, Pinch, Text } kind;
+        enum class Kind {
+            Tap,
+            Down,
+            Move,
+            Up,
+            Key,
+            KeyUp,
+            Wheel,
+            Pinch,
+            Text,
+            Hover,
+            RightDown,
+            RightMove,
+            RightUp
+        } kind;
         Vec2 point{};
         float amount = 0;
         std::string text{};
@@ -93,12 +118,17 @@ private:
     void pointerDown(Vec2 p);
     void pointerMove(Vec2 p);
     void pointerUp(Vec2 p);
+    void rightMove(Vec2 p);
     TapResult routeToWorld(Vec2 canvasPoint);
     Vec2 windowToCanvas(float x, float y) const;
 
     std::vector<Event> queue_;
     std::set<std::string, std::less<>> down_, held_;
     float wheel_ = 0, pinch_ = 0;
+    Vec2 rightDrag_{};
+    bool rightIsDown_ = false;
+    Vec2 rightAt_{};
+    std::optional<Vec2> pointer_;
     struct Finger {
         long long id;
         Vec2 pixel;
