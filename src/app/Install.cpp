@@ -17,6 +17,8 @@
 #include "shell/HomeScene.h"
 #include "shell/QuitGame.h"
 #include "shell/UICanvas.h"
+#include "shell/kit/FPSDisplay.h"
+#include "shell/kit/PicnhToZoom.h"
 
 namespace app {
 
@@ -53,6 +55,11 @@ void installFirstScene(Registry& registry) {
         LocalServices::folder = driver.options().dataDir;
         // The cloud gateway takes the profile's saves from the start, so none made after a login is missed.
         PlayFabsManager::Instance();
+        // The developer's frame-time counter and zoom are on every screen, from the loading page on.
+        if (driver.options().dev) {
+            FPSDisplay::Show();
+            PicnhToZoom::ZoomEveryScreen();
+        }
     });
 }
 
