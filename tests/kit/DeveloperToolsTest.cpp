@@ -2,6 +2,7 @@
 // zoom of whatever screen shows.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -134,25 +135,32 @@ TEST(DeveloperZoom, AWheelTurnOrAPinchOnTheHomePageZoomsTheMainCameraInADevRunOn
         }
 }
 
-// A screen of one camera that has no zoom of its own, as a screen other than the board's.
-void BareScreen(app::Registry& registry) {
-    app::installFirstScene(registry);
-    registry.addScene("Bare", [](eng::Node& scene) {
-        eng::Node* view = scene.createChild("View");
-        view->add<eng::Camera>()->orthographicSize = 20;
-    });
-    registry.startWith("Bare");
+// A screen of one camera, with or without a zoom of its own, as a screen other than the board's.
+std::function<void(app::Registry&)> BareScreen(bool ownZoom) {
+    return [ownZoom](app::Registry& registry) {
+        app::installFirstScene(registry);
+        registry.addScene("Bare", [ownZoom](eng::Node& scene) {
+            eng::Node* view = scene.createChild("View");
+            view->add<eng::Camera>()->orthographicSize = 20;
+            if (ownZoom) view->add<CameraZoom>();
+        });
+        registry.startWith("Bare");
+    };
 }
 
 TEST(DeveloperZoom, TheMainCameraOfAScreenWithoutAZoomOfItsOwnZoomsInADevRunOnly) {
-    for (const bool dev : {true, false}) {
-        test::Harness h(dev ? std::vector<std::string>{"--dev"} : std::vector<std::string>{}, BareScreen);
-        eng::Camera& camera = *h.node("View").get<eng::Camera>();
-        h.run("wheel 2\npinch 100");
-        EXPECT_FLOAT_EQ(camera.orthographicSize, dev ? 17 : 20) << "dev " << dev;
-        h.run("wheel -500");
-        EXPECT_FLOAT_EQ(camera.orthographicSize, dev ? 100 : 20) << "dev " << dev << ": within its limits";
-    }
+    for (const bool dev : {true, false})
+        for (const bool own : {false, true}) {
+            test::Harness h(dev ? std::vector<std::string>{"--dev"} : std::vector<std::string>{},
+                            BareScreen(own));
+            eng::Camera& camera = *h.node("View").get<eng::Camera>();
+            const bool zooms = dev && !own;
+            const std::string run = std::string(dev ? "dev" : "plain") + (own ? ", its own zoom" : "");
+            h.run("wheel 2\npinch 100");
+            EXPECT_FLOAT_EQ(camera.orthographicSize, zooms ? 17 : 20) << run;
+            h.run("wheel -500");
+            EXPECT_FLOAT_EQ(camera.orthographicSize, zooms ? 100 : 20) << run << ": within its limits";
+        }
 }
 
 TEST(DeveloperZoom, OnThePlayScreenTheBoardsOwnZoomAloneMovesTheBoardCamera) {

@@ -51,14 +51,14 @@ void PicnhToZoom::update(float) {
 }
 
 bool PicnhToZoom::AtWork() const {
-    return isActiveAndEnabled() && LoadData::Instance && LoadData::Instance->isActiveAndEnabled();
+    return CameraZoom::AtWork() && LoadData::Instance && LoadData::Instance->isActiveAndEnabled();
 }
 
 eng::Camera* PicnhToZoom::Target() const {
     if (camera_) return AtWork() ? camera_ : nullptr;
     eng::Camera* main = MainCamera();
     if (!main) return nullptr;
-    const PicnhToZoom* own = main->node()->get<PicnhToZoom>();
+    const CameraZoom* own = main->node()->get<CameraZoom>();
     return own && own->AtWork() ? nullptr : main;
 }
 
