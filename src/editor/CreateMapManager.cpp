@@ -34,7 +34,8 @@ GameViewAsset CreateMapManager::DefaultAsset() {
     // The game's first layer at the same place, each higher one a little up and to the left, as the game
     // stacks its own layers.
     for (int z = 0; z <= MAX_LAYER; ++z)
-        asset.layerOffset.push_back({-1.8f - 0.009f * static_cast<float>(z), 2.4f + 0.009f * static_cast<float>(z)});
+        asset.layerOffset.push_back(
+            {-1.8f - 0.009f * static_cast<float>(z), 2.4f + 0.009f * static_cast<float>(z)});
     return asset;
 }
 
@@ -314,7 +315,8 @@ bool CreateMapManager::popupShown() const {
 
 nlohmann::ordered_json CreateMapManager::DumpState() const {
     nlohmann::ordered_json cards = nlohmann::ordered_json::array();
-    for (const MapPosition& p : positions) cards.push_back({{"x", p.x}, {"y", p.y}, {"z", p.z}, {"view", p.view}});
+    for (const MapPosition& p : positions)
+        cards.push_back({{"x", p.x}, {"y", p.y}, {"z", p.z}, {"view", p.view}});
     return {{"currentLoadmap", currentLoadmap},
             {"currentLayer", currentLayer},
             {"isAdding", isAdding},

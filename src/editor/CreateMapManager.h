@@ -28,7 +28,7 @@ class Node;
 class CreateMapManager : public eng::Behaviour {
 public:
     static constexpr int MAX_LAYER = 10;
-    static constexpr int kGridCells = 100;      // cells a side
+    static constexpr int kGridCells = 100;       // cells a side
     static constexpr int kUnlockPercents = 100;  // entries of a new map's ViewUnlockPercents, each 100
 
     inline static CreateMapManager* Instance = nullptr;
@@ -84,7 +84,8 @@ public:
     // Shows a card (alpha 1, tap area on) or dims it (alpha 0.5, no tap area); then white or grey.
     void SetVisiable(ToolCardView& card, bool visible);
     // Where a card at grid (x, y) on layer z goes under the card parent.
-    eng::Vec3 GetCardPos(int x, int y, int z, eng::Vec2 cardOffset, const std::vector<Float2>& layerOffset) const;
+    eng::Vec3 GetCardPos(int x, int y, int z, eng::Vec2 cardOffset,
+                         const std::vector<Float2>& layerOffset) const;
 
     // A tap at a world point: a shown card under it takes it (OnCardViewClick), else the grid cell there
     // (OnClickGrid); nothing outside the grid.
@@ -121,7 +122,7 @@ private:
     int ChooseWinRate(const MapData& map);
 
     std::filesystem::path folder_;
-    eng::NodeRef gridRoot_;   // the grid's origin under gridParent: cells sit at Gridview::localPosition
-    eng::NodeRef outline_;    // every cell's outline in one picture
+    eng::NodeRef gridRoot_;  // the grid's origin under gridParent: cells sit at Gridview::localPosition
+    eng::NodeRef outline_;   // every cell's outline in one picture
     eng::TexturePtr cardBody_;
 };

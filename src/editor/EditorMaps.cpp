@@ -69,7 +69,8 @@ std::optional<MapData> Read(const fs::path& folder, int n, eng::Log& log) {
     try {
         return rules::ParseMapData(text);
     } catch (const rules::MapParseError& e) {
-        log.error(file->string() + " is damaged (" + base::LogLine(e.what(), 200) + "): an empty map instead");
+        log.error(file->string() + " is damaged (" + base::LogLine(e.what(), 200) +
+                  "): an empty map instead");
         return MapData{};
     }
 }

@@ -19,13 +19,15 @@ namespace EditorMaps {
 inline constexpr const char* kLastMapEdit = "LastMapEdit";
 
 // The map folder for a run whose assets are at assetsRoot and whose data folder is dataFolder.
-std::filesystem::path FolderFor(const std::filesystem::path& assetsRoot, const std::filesystem::path& dataFolder);
+std::filesystem::path FolderFor(const std::filesystem::path& assetsRoot,
+                                const std::filesystem::path& dataFolder);
 // The map folder of the current run (its asset store's root and the data folder of LocalServices).
 std::filesystem::path Folder();
 
 // The file a save of map n writes: map_<n>.json.
 std::filesystem::path FileOf(const std::filesystem::path& folder, int n);
-// The file map n is read from: map_<n>.json, or map_<n>.txt when only that one exists; none when neither does.
+// The file map n is read from: map_<n>.json, or map_<n>.txt when only that one exists; none when neither
+// does.
 std::optional<std::filesystem::path> Existing(const std::filesystem::path& folder, int n);
 
 // Map n as its file holds it; none when it has no file. A file that cannot be read or parsed gives a log line

@@ -4,7 +4,8 @@
 
 #include "platform/scene/Node.h"
 
-ToolCardView* ToolCardView::Create(eng::Node& parent, Pos pos, int index, eng::Vec2 size, eng::TexturePtr body) {
+ToolCardView* ToolCardView::Create(eng::Node& parent, Pos pos, int index, eng::Vec2 size,
+                                   eng::TexturePtr body) {
     std::string name = std::to_string(pos.x);
     name += '_';
     name += std::to_string(pos.y);

@@ -26,8 +26,8 @@ public:
     int index = 0;
     Pos pos;
     eng::Sprite* baseView = nullptr;
-    eng::Rect col;          // the tap area, in the card's own units
-    bool canClick = true;   // white when set, grey when not; from the card template
+    eng::Rect col;         // the tap area, in the card's own units
+    bool canClick = true;  // white when set, grey when not; from the card template
 
     // Makes a card named after its position ("x_y_z") under parent: the body `size` world units wide with
     // the given picture, drawn at x + y + 20 z + 1.
