@@ -21,7 +21,8 @@ using test::TempDir;
 TEST(EditorMapsFolder, IsTheSourceTreesLevelsWhenTheRunUsesTheSourceTreesAssets) {
     TempDir elsewhere;
     const fs::path data = elsewhere / "data";
-    EXPECT_EQ(EditorMaps::FolderFor(LARKSPIRE_SOURCE_ASSETS, data), fs::path(LARKSPIRE_SOURCE_ASSETS) / "mapdata");
+    EXPECT_EQ(EditorMaps::FolderFor(LARKSPIRE_SOURCE_ASSETS, data),
+              fs::path(LARKSPIRE_SOURCE_ASSETS) / "mapdata");
     // The same folder written another way is still the source tree's.
     EXPECT_EQ(EditorMaps::FolderFor(fs::path(LARKSPIRE_SOURCE_ASSETS) / "mapdata" / "..", data),
               fs::path(LARKSPIRE_SOURCE_ASSETS) / "mapdata");
@@ -121,13 +122,13 @@ TEST_F(EditorMapsOnTheEditor, UsesTheSourceTreesLevelsWhenTheAssetsAreTheSourceT
     engine_.prefs->setInt(EditorMaps::kLastMapEdit, 2);
     CreateMapManager& m = Start();
     EXPECT_EQ(m.mapFolder(), fs::path(LARKSPIRE_SOURCE_ASSETS) / "mapdata");
-    const MapData level2 = rules::ParseMapData(test::readFile(fs::path(LARKSPIRE_SOURCE_ASSETS) / "mapdata/map_2.json"));
+    const MapData level2 =
+        rules::ParseMapData(test::readFile(fs::path(LARKSPIRE_SOURCE_ASSETS) / "mapdata/map_2.json"));
     EXPECT_EQ(m.positions, level2.Positions);
     EXPECT_EQ(m.listPrecents, level2.ViewUnlockPercents);
 }
 
 TEST_F(EditorMapsOnTheEditor, AMapOnlyInATxtFileIsEditedAndSavedAsJson) {
-    files_.write("x", "");
     fs::create_directories(maps());
     std::ofstream(maps() / "map_4.txt") << R"({"MapId":4,"Positions":[{"x":0,"y":0,"z":0,"view":0}]})";
     engine_.prefs->setInt(EditorMaps::kLastMapEdit, 4);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,10 +62,14 @@ TEST_F(EditorModel, AddRefusesTheFourNeighboursOnTheSameLayerAndATakenCell) {
         const char* line;  // the log line of a refusal
     };
     const Case cases[] = {
-        {6, 5, 2, false, "pos phải cách nhau 2 ô"}, {5, 4, 2, false, "pos phải cách nhau 2 ô"},
-        {4, 5, 2, false, "pos phải cách nhau 2 ô"}, {5, 6, 2, false, "pos phải cách nhau 2 ô"},
-        {5, 5, 2, false, "đã có pos này rồi"},      {6, 6, 2, true, nullptr},
-        {6, 5, 3, true, nullptr},                   {7, 5, 2, true, nullptr},
+        {6, 5, 2, false, "pos phải cách nhau 2 ô"},
+        {5, 4, 2, false, "pos phải cách nhau 2 ô"},
+        {4, 5, 2, false, "pos phải cách nhau 2 ô"},
+        {5, 6, 2, false, "pos phải cách nhau 2 ô"},
+        {5, 5, 2, false, "đã có pos này rồi"},
+        {6, 6, 2, true, nullptr},
+        {6, 5, 3, true, nullptr},
+        {7, 5, 2, true, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " on " << c.z);
@@ -108,7 +112,8 @@ TEST_F(EditorModel, LayerMinusOneAddsNothingAndAddModeOffOnlyLogs) {
 }
 
 TEST_F(EditorModel, RemoveTakesEveryPositionOfThatCellAndLayerWhateverItsView) {
-    const std::vector<MapPosition> start{{3, 3, 1, 0}, {4, 3, 1, 0}, {3, 3, 1, 2}, {3, 3, 2, 0}, {3, 3, 1, 0}};
+    const std::vector<MapPosition> start{
+        {3, 3, 1, 0}, {4, 3, 1, 0}, {3, 3, 1, 2}, {3, 3, 2, 0}, {3, 3, 1, 0}};
     CreateMapManager& m = StartOn(Map(1, start));
     m.OnCardViewClick({3, 3, 1});
     EXPECT_EQ(m.positions, start) << "remove mode is off";
@@ -233,10 +238,10 @@ TEST_F(EditorModel, GetCardPosPlacesByLayerOffsetAndShiftsPastMinX) {
     const Case cases[] = {
         {2000, 0, 0, 0, {-1.8f, 2.4f, 0}},
         {2000, 8, 6, 2, {2 - 2.0f, 2.6f - 3, -0.006f - 0.2f}},
-        {100, 4, 0, 1, {1 - 1.9f, 2.5f, -0.1f}},       // t = -1: no shift
+        {100, 4, 0, 1, {1 - 1.9f, 2.5f, -0.1f}},            // t = -1: no shift
         {100, 5, 2, 0, {1.25f - 1.8f, 2.4f - 1, -0.002f}},  // t = 0: no shift
-        {100, 6, 0, 0, {1.5f - 1.8f - 0.5f, 2.4f, 0}},     // t = 1: half a unit
-        {60, 10, 0, 0, {2.5f - 1.8f - 0.5f, 2.4f, 0}},     // t = 7: still half a unit
+        {100, 6, 0, 0, {1.5f - 1.8f - 0.5f, 2.4f, 0}},      // t = 1: half a unit
+        {60, 10, 0, 0, {2.5f - 1.8f - 0.5f, 2.4f, 0}},      // t = 7: still half a unit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << "," << c.z << " minX " << c.minX);
@@ -292,18 +297,25 @@ TEST_F(EditorModel, NextAndPreviousMapFollowTheTypedNumber) {
         int current;
         const char* typed;
         bool next;
-        int loaded;        // currentLoadmap after
+        int loaded;         // currentLoadmap after
         const char* shown;  // txtMap after
     };
     const Case cases[] = {
-        {1, "1", false, 0, "0"}, {0, "0", false, 0, "0"}, {4, "4", true, 5, "5"},
-        {4, "9", true, 10, "10"}, {4, "9", false, 8, "8"},
+        {1, "1", false, 0, "0"},
+        {0, "0", false, 0, "0"},
+        {4, "4", true, 5, "5"},
+        {4, "9", true, 10, "10"},
+        {4, "9", false, 8, "8"},
         // Not a whole number: nothing changes.
-        {4, "abc", true, 4, "abc"}, {4, "", false, 4, ""}, {4, "3x", true, 4, "3x"}, {4, "-2", true, 4, "-2"},
+        {4, "abc", true, 4, "abc"},
+        {4, "", false, 4, ""},
+        {4, "3x", true, 4, "3x"},
+        {4, "-2", true, 4, "-2"},
         {4, "0", false, 4, "0"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.current << " typed '" << c.typed << "' " << (c.next ? "next" : "prev"));
+        SCOPED_TRACE(testing::Message()
+                     << c.current << " typed '" << c.typed << "' " << (c.next ? "next" : "prev"));
         engine_.scenes.unload("Editor");
         engine_.prefs->setInt(EditorMaps::kLastMapEdit, c.current);
         CreateMapManager& m = Start();
@@ -405,7 +417,8 @@ TEST_F(EditorModel, ASaveWritesTheMapTheGameReadsWithTheChosenWinRate) {
         return 64;
     };
     m.OnToggleAddClick(true);
-    for (const Gridview::Cell c : {Gridview::Cell{0, 0}, {2, 0}, {4, 0}, {0, 2}, {2, 2}, {4, 2}}) m.OnClickGrid(c);
+    for (const Gridview::Cell c : {Gridview::Cell{0, 0}, {2, 0}, {4, 0}, {0, 2}, {2, 2}, {4, 2}})
+        m.OnClickGrid(c);
     m.currentLayer = 1;
     for (const Gridview::Cell c : {Gridview::Cell{1, 1}, {3, 1}, {1, 3}}) m.OnClickGrid(c);
     m.OnSaveClick();

@@ -37,9 +37,7 @@ protected:
     std::filesystem::path maps() const { return files_ / "data" / "mapdata"; }
 
     // Writes map n into the map folder (as the editor would, one line).
-    void WriteMap(const MapData& map) const {
-        ASSERT_EQ(EditorMaps::Write(maps(), map), "");
-    }
+    void WriteMap(const MapData& map) const { ASSERT_EQ(EditorMaps::Write(maps(), map), ""); }
 
     static MapData Map(int id, std::vector<MapPosition> positions) {
         MapData map;
