@@ -8,6 +8,7 @@
 #include "app/Registry.h"
 #include "board/CardView.h"
 #include "board/LoadData.h"
+#include "editor/CreateMapManager.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/storage/Json.h"
@@ -52,6 +53,7 @@ void addGameCommands(Registry& registry) {
 
 void addGameDumpMembers(Registry& registry) {
     registry.addDumpMember("screen", [](Driver&) {
+        if (CreateMapManager::Instance) return Json("editor");
         UICanvas* ui = UICanvas::Instance;
         return Json(!ui ? "loading" : ui->IsPlayScreen() ? "play" : "home");
     });

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Driver.h"
+#include "app/EditorCommands.h"
 #include "app/GameCommands.h"
 #include "app/Registry.h"
 #include "app/ServiceCommands.h"
@@ -85,6 +86,7 @@ void installHomeScene(Registry& registry) {
     addGameCommands(registry);
     addGameDumpMembers(registry);
     addServiceCommands(registry);
+    addEditorCommands(registry);
 }
 
 }  // namespace app

@@ -15,6 +15,7 @@
 #include "shell/kit/ImageManager.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelKit.h"
+#include "shell/kit/PanelPress.h"
 #include "shell/kit/ShakeEffect.h"
 
 namespace HomePage {
@@ -210,6 +211,13 @@ eng::Node* HomeTab(eng::Node& root, UICanvas& ui, HomePlageScript& page, GameCan
     badge->cornerRadius = 26;
     Text(*badge->node(), "Amount", Layout::stretch(0, 0, 0, 4), "+100", 30, kInk, true);
     page.objAds = &ads;
+    if (openEditor) {
+        below.position.y += 260;
+        SideButton(*tab, "btnEditor", below, "🛠️", "HM_Editor", "Editor", [] {
+            PanelPress::Click();
+            if (openEditor) openEditor();
+        });
+    }
 
     eng::Node& level =
         *Plate(*tab, "Level", AboveBar(kPlayAt, {440, 100}, -190), kChipTop, kChipBottom, kChipRim, 50)

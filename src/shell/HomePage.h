@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 namespace eng {
 class Node;
@@ -10,6 +11,10 @@ class UICanvas;
 // lucky wheel, the free coins, the selected level and Play; the inventory tab; the tab bar along the bottom.
 // The page carries its HomePlageScript and GameCanvas.
 namespace HomePage {
+
+// Opens the level editor, which lies above the shell; the application fills it for a developer's run, and the
+// home tab then shows a button for it.
+inline std::function<void()> openEditor;
 
 // Builds the page on the canvas and hands `ui` its level label, avatar and name; Play goes to the canvas.
 eng::Node* build(eng::Node& canvas, UICanvas& ui);
