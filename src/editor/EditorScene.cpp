@@ -83,8 +83,8 @@ public:
 };
 
 // The editor's camera: the wheel and a pinch zoom it about the pointer, a drag with the right mouse button
-// pans it, and each map loaded is fitted into the view.
-class EditorCamera : public eng::Behaviour {
+// pans it, and each map loaded is fitted into the view. The developer's zoom of every screen leaves it alone.
+class EditorCamera : public CameraZoom {
 public:
     eng::NodeRef view;  // the EditorView, whose rectangle the world shows through
     CreateMapManager* manager = nullptr;
@@ -154,7 +154,8 @@ private:
             top = std::max(top, p.y + half.y);
         };
         for (const MapPosition& p : manager->positions)
-            if (p.z >= 0 && static_cast<std::size_t>(p.z) < asset.layerOffset.size()) take(place(p.x, p.y, p.z));
+            if (p.z >= 0 && static_cast<std::size_t>(p.z) < asset.layerOffset.size())
+                take(place(p.x, p.y, p.z));
         if (left > right) {
             take(place(0, 0, 0));
             take(place(kEmptyCells, kEmptyCells, 0));
@@ -171,10 +172,6 @@ public:
 
 protected:
     void start() override { startRoutine(StartScreenshots()); }
-    // The developer's zoom of every screen would zoom this camera a second time: it rests while the editor,
-    // which zooms about the pointer, shows.
-    void onEnable() override { DeveloperZoom(false); }
-    void onDisable() override { DeveloperZoom(true); }
     void update(float) override {
         const eng::Input* input = eng::Engine::current().input.get();
         if (!input || !input->keyPressed("escape")) return;
@@ -185,11 +182,6 @@ protected:
     }
 
 private:
-    static void DeveloperZoom(bool on) {
-        eng::Node* kept = eng::Engine::current().scenes.scene(eng::SceneManager::kKeptScene);
-        if (eng::Node* zoom = kept ? kept->find(PicnhToZoom::kEveryScreenName) : nullptr) zoom->setActive(on);
-    }
-
     // Ten times: the next map, a screenshot of it, a second's wait. The folder is made first; a screenshot
     // that cannot be written is a log line and the walk goes on.
     eng::Routine StartScreenshots() {
@@ -293,7 +285,8 @@ void MapRow(eng::Node& bar, CreateMapManager& m) {
     BarButton(row, "btnPreviousMap", cells.next(), "◀ Map", [&m] { m.OnPreviousMap(); });
     BarButton(row, "btnNextMap", cells.next(), "Map ▶", [&m] { m.OnNextMap(); });
     BarButton(row, "btnNewMap", cells.next(), "New", [&m] { m.OnNewMapClick(); });
-    BarButton(row, "btnSave", cells.next(), "Save", [&m] { m.OnSaveClick(); }, true);
+    BarButton(
+        row, "btnSave", cells.next(), "Save", [&m] { m.OnSaveClick(); }, true);
 }
 
 // The layer row: the layer with its two buttons, the three modes and the way home.
@@ -319,12 +312,14 @@ eng::Node* Popup(eng::Node& root) {
     PanelNodes p = Panel(root, "objPopup", {900, 640});
     Text(p.body, "Title", Layout::at({0.5f, 0}, {800, 90}, {0, 50}), "Not saved", 64, kDeep, true);
     Text(p.body, "Message", Layout::stretch(60, 160, 60, 200),
-         "A map needs a number of cards that is a multiple of three, and a map that has a file cannot be saved "
+         "A map needs a number of cards that is a multiple of three, and a map that has a file cannot be "
+         "saved "
          "empty.",
          44, kDeep);
     eng::Node* panel = p.panel;
-    BarButton(p.body, "btnOK", Layout::at({0.5f, 1}, {360, 120}, {0, -50}), "OK",
-              [ref = eng::NodeRef(panel)] { ref.setActive(false); }, true);
+    BarButton(
+        p.body, "btnOK", Layout::at({0.5f, 1}, {360, 120}, {0, -50}), "OK",
+        [ref = eng::NodeRef(panel)] { ref.setActive(false); }, true);
     return panel;
 }
 
@@ -362,11 +357,13 @@ void build(eng::Node& scene) {
     view->camera = camera;
     view->manager = manager;
 
-    eng::Node& bar =
-        *Plate(root, "Bar", Layout::top(kBarHeight + kBarOverhang, -kBarOverhang), kBarTop, kBarBottom, kGold, 40)->node();
+    eng::Node& bar = *Plate(root, "Bar", Layout::top(kBarHeight + kBarOverhang, -kBarOverhang), kBarTop,
+                            kBarBottom, kGold, 40)
+                          ->node();
     MapRow(bar, *manager);
     LayerRow(bar, *manager);
-    Plate(root, "MeasurePanel", Layout::bottom(kPanelHeight + kBarOverhang, -kBarOverhang), kBarTop, kBarBottom, kGold, 40);
+    Plate(root, "MeasurePanel", Layout::bottom(kPanelHeight + kBarOverhang, -kBarOverhang), kBarTop,
+          kBarBottom, kGold, 40);
 
     eng::Node* popup = Popup(root);
     manager->objPopup = popup;
@@ -378,7 +375,8 @@ void build(eng::Node& scene) {
     auto* eye = camera->node()->add<EditorCamera>();
     eye->view = viewNode;
     eye->manager = manager;
-    // Each map loaded is fitted into the view; edits of the same map leave the view where the designer put it.
+    // Each map loaded is fitted into the view; edits of the same map leave the view where the designer put
+    // it.
     manager->onChanged.add([eye, manager, fitted = std::make_shared<int>(-1)] {
         if (*fitted == manager->currentLoadmap) return;
         *fitted = manager->currentLoadmap;

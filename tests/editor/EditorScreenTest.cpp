@@ -14,8 +14,8 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
-#include "platform/ui/Label.h"
 #include "platform/scene/Node.h"
+#include "platform/ui/Label.h"
 #include "shell/UICanvas.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
@@ -44,7 +44,8 @@ public:
     OwnMaps() {
         const fs::path source = LARKSPIRE_SOURCE_TREE "/assets";
         for (const fs::directory_entry& e : fs::directory_iterator(source))
-            if (e.path().filename() != "mapdata") fs::create_directory_symlink(e.path(), dir_ / e.path().filename());
+            if (e.path().filename() != "mapdata")
+                fs::create_directory_symlink(e.path(), dir_ / e.path().filename());
         fs::create_directories(dir_ / "mapdata");
         // The game falls back on level 1.
         fs::copy_file(source / "mapdata/map_1.json", dir_ / "mapdata/map_1.json");
@@ -76,8 +77,8 @@ struct EditorRun {
     eng::Vec2 CellOnCanvas(int i, int j) const {
         const CreateMapManager& m = manager();
         const eng::Node& grid = h->node("World/GridParent/Grid");
-        const eng::Vec3 world = grid.transformPoint(
-            {static_cast<float>(i) / m.offset.x, -static_cast<float>(j) / m.offset.y, 0});
+        const eng::Vec3 world =
+            grid.transformPoint({static_cast<float>(i) / m.offset.x, -static_cast<float>(j) / m.offset.y, 0});
         return camera().worldToCanvas(world);
     }
     void TapCell(int i, int j) const {
@@ -141,10 +142,14 @@ TEST(EditorScreen, MapAndLayerButtonsReachTheManager) {
     };
     // The maps of the walk have no files: the editor is on a new map, on layer 0.
     const std::vector<Case> cases = {
-        {kMapRow + "btnNextMap", "currentLoadmap", 12},      {kMapRow + "btnPreviousMap", "currentLoadmap", 11},
-        {kMapRow + "btnPreviousMap", "currentLoadmap", 10},  {kLayerRow + "btnNextLayer", "currentLayer", 1},
-        {kLayerRow + "btnNextLayer", "currentLayer", 2},     {kLayerRow + "btnPreviousLayer", "currentLayer", 1},
-        {kLayerRow + "btnPreviousLayer", "currentLayer", 0}, {kLayerRow + "btnPreviousLayer", "currentLayer", -1},
+        {kMapRow + "btnNextMap", "currentLoadmap", 12},
+        {kMapRow + "btnPreviousMap", "currentLoadmap", 11},
+        {kMapRow + "btnPreviousMap", "currentLoadmap", 10},
+        {kLayerRow + "btnNextLayer", "currentLayer", 1},
+        {kLayerRow + "btnNextLayer", "currentLayer", 2},
+        {kLayerRow + "btnPreviousLayer", "currentLayer", 1},
+        {kLayerRow + "btnPreviousLayer", "currentLayer", 0},
+        {kLayerRow + "btnPreviousLayer", "currentLayer", -1},
         {kLayerRow + "btnPreviousLayer", "currentLayer", -1},
     };
     for (const Case& c : cases) {
@@ -162,7 +167,8 @@ TEST(EditorScreen, TogglesSetTheModesAndTheGrid) {
         const char* toggle;
         const char* member;
     };
-    for (const Case& c : {Case{"tgAdd", "isAdding"}, Case{"tgRemove", "isDelete"}, Case{"tgShowGrid", "gridShown"}}) {
+    for (const Case& c :
+         {Case{"tgAdd", "isAdding"}, Case{"tgRemove", "isDelete"}, Case{"tgShowGrid", "gridShown"}}) {
         const std::string path = kLayerRow + c.toggle;
         run.h->click(path);
         EXPECT_EQ(run.h->dump()["editor"][c.member], true) << c.toggle;
@@ -234,7 +240,8 @@ TEST(EditorScreen, WheelZoomsAboutThePointerOnceEvenInADeveloperRun) {
         float wheel;
         bool closer;
     };
-    const std::vector<Case> cases = {{{}, 1, true}, {{}, -2, false}, {{"--dev"}, 1, true}, {{"--dev"}, -1, false}};
+    const std::vector<Case> cases = {
+        {{}, 1, true}, {{}, -2, false}, {{"--dev"}, 1, true}, {{"--dev"}, -1, false}};
     float inByOne = 0;
     for (const Case& c : cases) {
         EditorRun run(c.options);
@@ -248,7 +255,7 @@ TEST(EditorScreen, WheelZoomsAboutThePointerOnceEvenInADeveloperRun) {
         const std::string what = (c.options.empty() ? "" : "--dev ") + std::to_string(c.wheel);
         EXPECT_EQ(camera.orthographicSize < size, c.closer) << what;
         ExpectNear(WorldAt(camera, pointer), before, what);
-        // A developer's run zooms as much as any: the zoom of every screen rests meanwhile.
+        // A developer's run zooms as much as any: the zoom of every screen leaves the editor's camera alone.
         if (c.wheel == 1) {
             const float ratio = camera.orthographicSize / size;
             if (inByOne == 0) inByOne = ratio;
