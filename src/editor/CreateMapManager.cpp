@@ -201,7 +201,8 @@ void CreateMapManager::OnSaveClick() {
 }
 
 int CreateMapManager::ChooseWinRate(const MapData& map) {
-    if (chooseWinRate) return chooseWinRate(map);
+    if (chooseWinRate)
+        if (const std::optional<int> measured = chooseWinRate(map)) return *measured;
     const int rate = eng::Engine::current().random.range(50, 100);
     std::string line = "WinRate not measured: ";
     line += std::to_string(rate);

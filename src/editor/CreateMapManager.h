@@ -57,8 +57,9 @@ public:
     eng::NodeRef gridParent;
     eng::NodeRef cardParent;
 
-    // The WinRate a save writes; when empty, a uniform 50..99 from the engine's random stream.
-    std::function<int(const MapData&)> chooseWinRate;
+    // The WinRate a save writes, measured for the map saved; when empty or it has none, a uniform 50..99 from
+    // the engine's random stream.
+    std::function<std::optional<int>(const MapData&)> chooseWinRate;
     // Raised after every change of positions (a card added or removed, a map loaded or started).
     eng::Callbacks<> onChanged;
 
