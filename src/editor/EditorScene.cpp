@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/CreateMapManager.h"
+#include "editor/MeasurePanel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Routine.h"
 #include "platform/input/Input.h"
@@ -362,8 +363,11 @@ void build(eng::Node& scene) {
                           ->node();
     MapRow(bar, *manager);
     LayerRow(bar, *manager);
-    Plate(root, "MeasurePanel", Layout::bottom(kPanelHeight + kBarOverhang, -kBarOverhang), kBarTop,
-          kBarBottom, kGold, 40);
+    eng::Node& measure =
+        *Plate(root, "MeasurePanel", Layout::bottom(kPanelHeight + kBarOverhang, -kBarOverhang), kBarTop,
+               kBarBottom, kGold, 40)
+             ->node();
+    MeasurePanel::build(measure);
 
     eng::Node* popup = Popup(root);
     manager->objPopup = popup;

@@ -202,6 +202,18 @@ TEST(EditorScreen, TapsOnTheViewAddAndRemoveCardsByMode) {
     EXPECT_TRUE(run.h->logged("Remove "));
 }
 
+TEST(EditorScreen, MeasurementPanelFollowsTheCardsPlacedInTheView) {
+    EditorRun run;
+    run.h->wait(kWalk);
+    run.NewMapNumbered(40);
+    run.h->click(kLayerRow + "tgAdd");
+    for (const auto& [i, j] : std::vector<std::pair<int, int>>{{2, 2}, {4, 2}, {6, 2}}) run.TapCell(i, j);
+    run.h->wait(1);
+    const eng::Label* cards = run.h->node("EditorCanvas/Safe/MeasurePanel/Measure/Cards").get<eng::Label>();
+    ASSERT_NE(cards, nullptr);
+    EXPECT_NE(cards->text.find('3'), std::string::npos) << cards->text;
+}
+
 TEST(EditorScreen, TheBarTakesItsTapsAndTheViewNone) {
     EditorRun run;
     run.h->wait(kWalk);
