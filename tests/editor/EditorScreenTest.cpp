@@ -132,6 +132,18 @@ TEST(EditorScreen, StartWalksTheNextTenMapsWithAScreenshotOfEach) {
     EXPECT_FALSE(fs::exists(images / "10.png"));
 }
 
+TEST(EditorScreen, WalkGoesOnWhenItsScreenshotsCannotBeWritten) {
+    // A file where the folder of the screenshots would be: the folder cannot be made, and no screenshot
+    // written.
+    test::TempDir data;
+    data.write("mapsImage", "not a folder");
+    EditorRun run({"--data-dir", data.path().string()});
+    run.h->wait(kWalk);
+    EXPECT_TRUE(run.h->logged("Editor: cannot make"));
+    EXPECT_EQ(run.h->dump()["editor"]["currentLoadmap"], 11);
+    EXPECT_TRUE(fs::is_regular_file(data / "mapsImage"));
+}
+
 TEST(EditorScreen, MapAndLayerButtonsReachTheManager) {
     EditorRun run;
     run.h->wait(kWalk);
