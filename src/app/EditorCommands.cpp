@@ -19,7 +19,8 @@ void addEditorCommands(Registry& registry) {
         if (driver.options().extra.contains("--editor")) EditorScene::OpenWhenHomeLoads();
     });
     registry.addDumpMember("editor", [](Driver&) {
-        return CreateMapManager::Instance ? CreateMapManager::Instance->DumpState() : nlohmann::ordered_json();
+        return CreateMapManager::Instance ? CreateMapManager::Instance->DumpState()
+                                          : nlohmann::ordered_json();
     });
 }
 
