@@ -2,8 +2,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
+#include "board/rules/Solver.h"
 #include "editor/CreateMapManager.h"
+#include "editor/MapMeasure.h"
+#include "lib/MapFiles.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -86,6 +90,41 @@ void BM_EditorStart(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EditorStart)->Unit(benchmark::kMillisecond);
+
+MapData Level(int n) {
+    std::string path = LARKSPIRE_SOURCE_ASSETS;
+    path += "/mapdata/map_";
+    path += std::to_string(n);
+    path += ".json";
+    return content::LoadMapFile(path);
+}
+
+void LevelLabel(benchmark::State& state, const MapData& map) {
+    std::string label = "level ";
+    label += std::to_string(map.MapId);
+    label += ", ";
+    label += std::to_string(map.Positions.size());
+    label += " cards";
+    state.SetLabel(label);
+}
+
+// One measurement of the side panel (40 seeded deals, each played by the human-like player and searched when
+// that player loses) on level 1 and on the largest level, level 600 (180 cards).
+void BM_MeasureMap(benchmark::State& state) {
+    const MapData map = Level(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(MapMeasure::Analyse(map)->solvable);
+    LevelLabel(state, map);
+}
+BENCHMARK(BM_MeasureMap)->Arg(1)->Arg(600)->Unit(benchmark::kMillisecond);
+
+// The same deals through one call of the analyser: what the measurement's steps of five deals, between
+// which it can stop, cost over it.
+void BM_AnalyseMapAtOnce(benchmark::State& state) {
+    const MapData map = Level(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(rules::AnalyseMap(map, MapMeasure::Options()).solvable);
+    LevelLabel(state, map);
+}
+BENCHMARK(BM_AnalyseMapAtOnce)->Arg(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

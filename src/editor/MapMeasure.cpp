@@ -1,5 +1,6 @@
 #include "editor/MapMeasure.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -41,16 +42,16 @@ Unmeasurable MapMeasure::WhyNot(std::size_t cards) {
 std::optional<rules::MapReport> MapMeasure::Analyse(const MapData& map, const std::function<bool()>& stop) {
     const rules::AnalysisOptions all = Options();
     rules::MapReport report;
-    for (int k = 0; k < all.deals; ++k) {
+    for (int first = 0; first < all.deals; first += kDealsPerStep) {
         if (stop && stop()) return std::nullopt;
-        rules::AnalysisOptions one = all;
-        one.deals = 1;
-        one.seed = all.seed + static_cast<std::uint32_t>(k);
-        const rules::MapReport deal = rules::AnalyseMap(map, one);
-        if (k == 0)
-            report = deal;
+        rules::AnalysisOptions some = all;
+        some.deals = std::min(kDealsPerStep, all.deals - first);
+        some.seed = all.seed + static_cast<std::uint32_t>(first);
+        const rules::MapReport step = rules::AnalyseMap(map, some);
+        if (first == 0)
+            report = step;
         else
-            AddDeals(report, deal);
+            AddDeals(report, step);
     }
     return report;
 }
@@ -122,8 +123,7 @@ std::uint64_t MapMeasure::supersede() {
 
 std::optional<int> MapMeasure::winRateFor(const MapData& map) {
     if (WhyNot(map.Positions.size()) != Unmeasurable::None) return std::nullopt;
-    const bool theirs =
-        latest_ && latest_->map.Positions == map.Positions && latest_->map.MapId == map.MapId;
+    const bool theirs = latest_ && latest_->map.Positions == map.Positions && latest_->map.MapId == map.MapId;
     if (!theirs) {
         std::optional<rules::MapReport> now = Analyse(map);
         // What was waiting or running for an older version is of no use any more.
@@ -152,7 +152,7 @@ void MapMeasure::work() {
             job = std::move(*waiting_);
             waiting_.reset();
         }
-        // A request newer than this one stops it at its next deal; its answer is then dropped.
+        // A request newer than this one stops it at its next step; its answer is then dropped.
         std::optional<rules::MapReport> report =
             Analyse(job.map, [this, id = job.id] { return newest_.load() != id; });
         engine_.outside.post([this, alive = alive_, id = job.id, map = std::move(job.map),

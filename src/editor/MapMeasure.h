@@ -36,7 +36,7 @@ struct MapMeasurement {
 // The measurement of the map being edited, off the main loop. A change asks for a measurement kSettle
 // seconds of game time later, unless another change comes first; the measurement runs on a worker thread of
 // its own, and its answer comes back on the main loop through the engine's outside work. The newest request
-// wins: it replaces one still waiting, and one running stops at its next deal and its answer is dropped.
+// wins: it replaces one still waiting, and one running stops at its next step and its answer is dropped.
 class MapMeasure {
 public:
     static constexpr double kSettle = 0.3;
@@ -44,12 +44,15 @@ public:
     static rules::AnalysisOptions Options();
     // Why a map of this many cards is not measured; None when it is.
     static Unmeasurable WhyNot(std::size_t cards);
-    // One measurement on the calling thread: rules::AnalyseMap with Options(), deal by deal, so that it stops
-    // as soon as `stop` says so (and answers nothing then).
-    static std::optional<rules::MapReport> Analyse(const MapData& map, const std::function<bool()>& stop = {});
+    // A measurement runs kDealsPerStep deals at a time, and may stop between two steps.
+    static constexpr int kDealsPerStep = 5;
+    // One measurement on the calling thread: rules::AnalyseMap with Options(), step by step, so that it stops
+    // at the next step once `stop` says so (and answers nothing then).
+    static std::optional<rules::MapReport> Analyse(const MapData& map,
+                                                   const std::function<bool()>& stop = {});
 
     explicit MapMeasure(eng::Engine& engine);
-    // Drops the waiting request, stops a running one at its next deal and joins the worker; no answer runs
+    // Drops the waiting request, stops a running one at its next step and joins the worker; no answer runs
     // afterwards.
     ~MapMeasure();
     MapMeasure(const MapMeasure&) = delete;

@@ -100,7 +100,8 @@ protected:
         return *panel;
     }
     std::string Shown(const char* name) const {
-        const eng::Node* n = engine_.scenes.scene("Editor")->find(std::string("MeasurePanel/Measure/") + name);
+        const eng::Node* n =
+            engine_.scenes.scene("Editor")->find(std::string("MeasurePanel/Measure/") + name);
         if (!n || !n->activeInHierarchy()) return "(hidden)";
         return n->get<eng::Label>()->text;
     }
@@ -134,15 +135,15 @@ TEST_F(MapMeasureTest, GivesTheAnalysersFiguresForTheSameDeals) {
     EXPECT_GT(tower.unsolvable, 0) << "and deals found lost";
 }
 
-TEST_F(MapMeasureTest, AMeasurementStopsBeforeTheNextDealWhenToldTo) {
+TEST_F(MapMeasureTest, AMeasurementStopsAtItsNextStepWhenToldTo) {
     int asked = 0;
     const std::optional<rules::MapReport> stopped =
         MapMeasure::Analyse(Level(600), [&] { return ++asked == 3; });
     EXPECT_FALSE(stopped) << "a measurement told to stop answers nothing";
-    EXPECT_EQ(asked, 3) << "it asks before each deal";
+    EXPECT_EQ(asked, 3) << "it asks before each step";
     asked = 0;
     ASSERT_TRUE(MapMeasure::Analyse(Level(1), [&] { return ++asked > 40; }));
-    EXPECT_EQ(asked, 40);
+    EXPECT_EQ(asked, MapMeasure::Options().deals / MapMeasure::kDealsPerStep);
 }
 
 TEST_F(MapMeasureTest, TheNewestRequestWins) {
@@ -175,7 +176,8 @@ TEST_F(MapMeasureTest, TheNewestRequestWins) {
         MapMeasure measure(engine_);
         std::vector<std::size_t> measured;  // the card count of each measurement shown
         measure.onUpdated.add([&] {
-            if (measure.status() == Status::Measured) measured.push_back(measure.latest()->map.Positions.size());
+            if (measure.status() == Status::Measured)
+                measured.push_back(measure.latest()->map.Positions.size());
         });
         c.ask(measure);
         Frames(30);
@@ -253,9 +255,8 @@ TEST_F(MapMeasureTest, AMapThatCannotBeDealtIsNotMeasured) {
         Unmeasurable why;
     };
     const Case cases[] = {
-        {0, Unmeasurable::NoCards},          {1, Unmeasurable::NotTriples},
-        {2, Unmeasurable::NotTriples},       {28, Unmeasurable::NotTriples},
-        {258, Unmeasurable::TooManyCards},
+        {0, Unmeasurable::NoCards},     {1, Unmeasurable::NotTriples},     {2, Unmeasurable::NotTriples},
+        {28, Unmeasurable::NotTriples}, {258, Unmeasurable::TooManyCards},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cards << " cards");
