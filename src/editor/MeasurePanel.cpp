@@ -95,8 +95,8 @@ void MeasurePanel::Refresh() {
             if (m.reason() == Unmeasurable::NoCards)
                 status_->text = MultiLang::GetString("ED_NoCards", "No cards to measure");
             else if (m.reason() == Unmeasurable::NotTriples)
-                status_->text =
-                    MultiLang::GetString("ED_NotTriples", "Not measured: the card count is not a multiple of 3");
+                status_->text = MultiLang::GetString("ED_NotTriples",
+                                                     "Not measured: the card count is not a multiple of 3");
             else
                 status_->text = MultiLang::GetString("ED_TooManyCards", "Not measured: more than /s/ cards",
                                                      static_cast<std::int32_t>(rules::kMaxCards));
