@@ -5,43 +5,23 @@
 
 using namespace eng;
 
-namespace {
-
-// A mouse event of any button at a window pixel; a motion carries the buttons held in `state`.
-SDL_Event mouseOf(Uint32 type, Uint8 button, Uint32 state, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.state = state;
-    } else {
-        e.button.x = x;
-        e.button.y = y;
-        e.button.button = button;
-    }
-    return e;
-}
-
-}  // namespace
-
 TEST(RightDrag, WindowDragIsHandedOutPerFrameInCanvasUnitsAndMakesNoTap) {
     Stage stage(540, 960, Stage::Back::Null);  // a window pixel is two canvas units
     int clicks = 0;
     ui::button(stage.canvas(), "Whole", Layout::stretch(), "", [&] { ++clicks; });
     auto& in = stage.input();
-    in.handleSdlEvent(mouseOf(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 0, 100, 100));
-    in.handleSdlEvent(mouseOf(SDL_MOUSEMOTION, 0, SDL_BUTTON_RMASK, 110, 95));
-    in.handleSdlEvent(mouseOf(SDL_MOUSEMOTION, 0, SDL_BUTTON_RMASK, 130, 90));
+    in.handleSdlEvent(mouse(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_RIGHT));
+    in.handleSdlEvent(mouse(SDL_MOUSEMOTION, 110, 95, SDL_BUTTON_RIGHT));
+    in.handleSdlEvent(mouse(SDL_MOUSEMOTION, 130, 90, SDL_BUTTON_RIGHT));
     stage.frame();
     EXPECT_EQ(in.rightDrag(), (Vec2{60, -20}));
     EXPECT_EQ(in.pointer(), (Vec2{260, 180}));
-    in.handleSdlEvent(mouseOf(SDL_MOUSEMOTION, 0, SDL_BUTTON_RMASK, 125, 90));
-    in.handleSdlEvent(mouseOf(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 0, 125, 100));
+    in.handleSdlEvent(mouse(SDL_MOUSEMOTION, 125, 90, SDL_BUTTON_RIGHT));
+    in.handleSdlEvent(mouse(SDL_MOUSEBUTTONUP, 125, 100, SDL_BUTTON_RIGHT));
     stage.frame();
     EXPECT_EQ(in.rightDrag(), (Vec2{-10, 20}));
     // Released: later motion with no button held moves the pointer only, and the frame after sees no drag.
-    in.handleSdlEvent(mouseOf(SDL_MOUSEMOTION, 0, 0, 300, 400));
+    in.handleSdlEvent(mouse(SDL_MOUSEMOTION, 300, 400, 0));
     stage.frame();
     EXPECT_EQ(in.rightDrag(), (Vec2{}));
     EXPECT_EQ(in.pointer(), (Vec2{600, 800}));
@@ -73,9 +53,9 @@ TEST(RightDrag, LeftButtonDragStillTapsOnlyWhenShort) {
     int clicks = 0;
     ui::button(stage.canvas(), "Whole", Layout::stretch(), "", [&] { ++clicks; });
     auto& in = stage.input();
-    in.handleSdlEvent(mouseOf(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 0, 100, 100));
-    in.handleSdlEvent(mouseOf(SDL_MOUSEMOTION, 0, SDL_BUTTON_LMASK, 105, 100));
-    in.handleSdlEvent(mouseOf(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 0, 105, 100));
+    in.handleSdlEvent(mouse(SDL_MOUSEBUTTONDOWN, 100, 100));
+    in.handleSdlEvent(mouse(SDL_MOUSEMOTION, 105, 100));
+    in.handleSdlEvent(mouse(SDL_MOUSEBUTTONUP, 105, 100));
     stage.frame();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(in.rightDrag(), (Vec2{}));

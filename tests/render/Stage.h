@@ -110,18 +110,19 @@ inline bool same(SDL_Color c, eng::Color e) {
     return std::abs(c.r - ch(e.r)) <= 2 && std::abs(c.g - ch(e.g)) <= 2 && std::abs(c.b - ch(e.b)) <= 2;
 }
 
-// A left-button mouse event at a window pixel: a press, a release, or a motion with the button held.
-inline SDL_Event mouse(Uint32 type, int x, int y) {
+// A mouse event at a window pixel: a press or a release of `button`, or a motion with it held (no button
+// held for 0).
+inline SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
     SDL_Event e{};
     e.type = type;
     if (type == SDL_MOUSEMOTION) {
         e.motion.x = x;
         e.motion.y = y;
-        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.state = button ? SDL_BUTTON(button) : 0;
     } else {
         e.button.x = x;
         e.button.y = y;
-        e.button.button = SDL_BUTTON_LEFT;
+        e.button.button = button;
     }
     return e;
 }
