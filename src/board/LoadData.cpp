@@ -19,10 +19,6 @@
 
 namespace {
 
-eng::Log& Log() {
-    return eng::Engine::current().log;
-}
-
 void SetText(const eng::NodeRef& ref, const std::string& text) {
     if (eng::Node* n = ref.get())
         if (auto* label = n->get<eng::Label>()) label->text = text;
@@ -122,7 +118,7 @@ void LoadData::LoadMapAsset() {
     isGameWon = false;
     if (!Player()) {
         isPauseRuntime = true;
-        Log().error("no ControlPlayerUser: no level can be loaded");
+        eng::log().error("no ControlPlayerUser: no level can be loaded");
         return;
     }
     PlayerUser& player = *Player();
@@ -139,17 +135,17 @@ void LoadData::LoadMapAsset() {
         ResourceHelper::Instance->GetMapData(
             level, [&](const std::string& text) { built = BuildGame(text, level, player); });
         if (!built && level != 1) {
-            Log().error("level " + std::to_string(level) + " falls back to level 1");
+            eng::log().error("level " + std::to_string(level) + " falls back to level 1");
             ResourceHelper::Instance->GetMapData(
                 1, [&](const std::string& text) { built = BuildGame(text, 1, player); });
         }
     } else {
-        Log().error("no ResourceHelper: level " + std::to_string(level) + " cannot be loaded");
+        eng::log().error("no ResourceHelper: level " + std::to_string(level) + " cannot be loaded");
     }
     if (!built) {
         isPauseRuntime = true;
         timeForThisRound = 0;
-        Log().error("level " + std::to_string(level) + " could not be loaded; back to the home page");
+        eng::log().error("level " + std::to_string(level) + " could not be loaded; back to the home page");
         if (PlayScreen* screen = PlayScreen::current) {
             screen->MoveToHomeNoSound();
             screen->ShowMessage(MultiLang::GetString("PU_CouldNotLoadLevel", "Could not load the level"), {});
@@ -180,7 +176,7 @@ const MapData* LoadData::ReadMap(const std::string& mapText, const std::string& 
     try {
         map = rules::ParseMapData(mapText);
     } catch (const rules::MapParseError& e) {
-        Log().error(name + ": map rejected, it cannot be read: " + e.what());
+        eng::log().error(name + ": map rejected, it cannot be read: " + e.what());
         return nullptr;
     }
     const std::vector<rules::MapFault> faults = rules::ValidateMap(
@@ -188,10 +184,10 @@ const MapData* LoadData::ReadMap(const std::string& mapText, const std::string& 
     if (!faults.empty()) {
         std::string reasons;
         for (const rules::MapFault& f : faults) {
-            if (f.kind == rules::MapFault::Kind::CardCount) Log().error(f.message);
+            if (f.kind == rules::MapFault::Kind::CardCount) eng::log().error(f.message);
             reasons += (reasons.empty() ? "" : "; ") + f.message;
         }
-        Log().error(name + ": map rejected: " + reasons);
+        eng::log().error(name + ": map rejected: " + reasons);
         return nullptr;
     }
     lastMap_ = std::move(map);

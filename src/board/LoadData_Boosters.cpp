@@ -24,10 +24,6 @@ constexpr int kBuyShuffle = 3;
 constexpr float kUndoSeconds = 0.7f;
 constexpr float kUndoFullDistance = 5;
 
-eng::Log& Log() {
-    return eng::Engine::current().log;
-}
-
 float Now() {
     return static_cast<float>(eng::Engine::current().clock.time());
 }
@@ -132,7 +128,7 @@ void LoadData::OnShuffleClick() {
         UpdateShuffleText();
         return;
     }
-    Log().info("Show quang cao cho shuffle");
+    eng::log().info("Show quang cao cho shuffle");
     if (PlayScreen::current)
         PlayScreen::current->ShowUIBuyItem(kBuyShuffle, Bound(&LoadData::OnBuyPackShuffle),
                                            Bound(&LoadData::OnCloseBuy), numberWatchShuffle);
@@ -181,7 +177,7 @@ void LoadData::OnBuyPackHint(int packID) {
         AppLovinAdsManager::Instance()->ShowRewardedAd(Bound(&LoadData::ShowHintRewardFinish),
                                                        Bound(&LoadData::OnAdsNotLoading));
     } else if (packID == -1) {
-        Log().info("Close binh thuong");
+        eng::log().info("Close binh thuong");
     }
     UPdateHintText();
 }

@@ -11,10 +11,6 @@
 
 namespace {
 
-eng::Log& Log() {
-    return eng::Engine::current().log;
-}
-
 PlaySounds* Audio() {
     return PlaySounds::current;
 }
@@ -123,7 +119,7 @@ void LoadData::CheckFinish(int) {
                            if (generation == gameGeneration)
                                LoseSequence();
                            else
-                               Log().info("lose sequence of an earlier game dropped");
+                               eng::log().info("lose sequence of an earlier game dropped");
                        },
                        {node()->watch()});
             return;
@@ -144,7 +140,7 @@ void LoadData::ScheduleWin() {
         if (generation == gameGeneration)
             WinSequence();
         else
-            Log().info("win sequence of an earlier game dropped");
+            eng::log().info("win sequence of an earlier game dropped");
     });
 }
 
@@ -194,7 +190,7 @@ bool LoadData::ForEachBoardView(const std::function<void(CardView&, const CardDa
     for (auto& [id, view] : cardViews) {
         const CardData* card = gameModel.gameBroad.GetCardData(id);
         if (!card) {
-            Log().error("null data" + std::to_string(id));
+            eng::log().error("null data" + std::to_string(id));
             return false;
         }
         if (!card->isRemoved) each(*view, *card);

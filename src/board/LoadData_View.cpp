@@ -105,7 +105,7 @@ void LoadData::RecaculaSize() {
         BoardFit::SizeFor({targetBounds.size.x, targetBounds.size.y}, screen.x / screen.y);
     isHeight = fit.isHeight;
     Size = fit.Size;
-    eng::Engine::current().log.info("bound  " + BoxText(targetBounds));
+    eng::log().info("bound  " + BoxText(targetBounds));
 }
 
 std::map<int, std::vector<SortData>> LoadData::SlideDatas(bool in) {

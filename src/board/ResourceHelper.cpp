@@ -11,10 +11,6 @@
 
 namespace {
 
-eng::Log& Log() {
-    return eng::Engine::current().log;
-}
-
 std::optional<std::string> ReadAsset(const std::string& path) {
     eng::AssetStore* assets = eng::Engine::current().assets.get();
     return assets ? assets->readText(path) : std::nullopt;
@@ -52,15 +48,15 @@ void ResourceHelper::awake() {
     ProfileCatalogue::current = this;
     const std::optional<std::string> text = ReadAsset(kThemeCatalogue);
     if (!text) {
-        Log().info(std::string("no theme catalogue at ") + kThemeCatalogue +
-                   ": the tile-set and background lists stay empty");
+        eng::log().info(std::string("no theme catalogue at ") + kThemeCatalogue +
+                        ": the tile-set and background lists stay empty");
         return;
     }
     try {
-        themeAsset = eng::readJson<ThemePreviewAsset>(*text, kThemeCatalogue, Log());
+        themeAsset = eng::readJson<ThemePreviewAsset>(*text, kThemeCatalogue, eng::log());
     } catch (const eng::JsonError& e) {
-        Log().error(std::string("theme catalogue unreadable (") + e.what() +
-                    "): the tile-set and background lists stay empty");
+        eng::log().error(std::string("theme catalogue unreadable (") + e.what() +
+                         "): the tile-set and background lists stay empty");
         themeAsset = {};
     }
 }
@@ -73,9 +69,9 @@ void ResourceHelper::onDestroy() {
 void ResourceHelper::GetMapData(int mapId, const std::function<void(const std::string&)>& ReturnData) {
     std::optional<std::string> text = ReadAsset(MapPath(mapId));
     if (!text) {
-        Log().error("load aest null " + std::to_string(mapId) + "Load Default mapdata/map_1");
+        eng::log().error("load aest null " + std::to_string(mapId) + "Load Default mapdata/map_1");
         text = ReadAsset(MapPath(1));
-        if (!text) Log().error("level 1's map is missing too: " + MapPath(1));
+        if (!text) eng::log().error("level 1's map is missing too: " + MapPath(1));
     }
     if (ReturnData) ReturnData(text.value_or(std::string()));
 }
@@ -91,18 +87,18 @@ std::shared_ptr<const TileSet> ResourceHelper::ReadTileSet(int id) {
     std::optional<TileSetData> data;
     if (const std::optional<std::string> text = ReadAsset(path)) {
         try {
-            data = eng::readJson<TileSetData>(*text, path, Log());
+            data = eng::readJson<TileSetData>(*text, path, eng::log());
         } catch (const eng::JsonError& e) {
-            Log().error("tile set " + path + " unreadable: " + e.what());
+            eng::log().error("tile set " + path + " unreadable: " + e.what());
         }
     } else {
-        Log().error("tile set missing: " + path);
+        eng::log().error("tile set missing: " + path);
     }
     if (!data && id != 1) {
-        Log().error("tile set " + std::to_string(id) + " falls back to tile set 1");
+        eng::log().error("tile set " + std::to_string(id) + " falls back to tile set 1");
         if (const std::optional<std::string> text = ReadAsset("tileset/1")) {
             try {
-                data = eng::readJson<TileSetData>(*text, "tileset/1", Log());
+                data = eng::readJson<TileSetData>(*text, "tileset/1", eng::log());
             } catch (const eng::JsonError&) {
                 data.reset();
             }
@@ -111,13 +107,13 @@ std::shared_ptr<const TileSet> ResourceHelper::ReadTileSet(int id) {
     if (!data) data = TileSetData{};  // bodies without faces, rather than no board at all
     // Cached under the number asked for, so a fallback is not loaded again at every redraw.
     data->Id = id;
-    Log().info("tile set " + path + " loaded: " + std::to_string(data->cards.size()) + " faces");
+    eng::log().info("tile set " + path + " loaded: " + std::to_string(data->cards.size()) + " faces");
     return TileSet::Make(*data, kCardPixels);
 }
 
 void ResourceHelper::InitGamePlay() {
     if (!ControlPlayerUser::Instance) {
-        Log().error("InitGamePlay: no profile yet, the unlock lists stay empty");
+        eng::log().error("InitGamePlay: no profile yet, the unlock lists stay empty");
         return;
     }
     const PlayerUser& player = ControlPlayerUser::Instance->player;

@@ -20,10 +20,6 @@
 
 namespace {
 
-eng::Log& Logger() {
-    return eng::Engine::current().log;
-}
-
 constexpr int kOutlinePixels = 8;  // a cell's side in the grid's outline picture
 constexpr int kCardPixels = 128;
 
@@ -89,7 +85,7 @@ void CreateMapManager::BuildGrid() {
 void CreateMapManager::OnClickGrid(Gridview::Cell cell) {
     if (currentLayer == -1) return;
     if (!isAdding) {
-        Logger().info("is adding = false");
+        eng::log().info("is adding = false");
         return;
     }
     const MapPosition candidate{cell.x, cell.y, currentLayer, 0};
@@ -100,11 +96,11 @@ void CreateMapManager::OnClickGrid(Gridview::Cell cell) {
     };
     for (const auto& [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
         if (taken({cell.x + dx, cell.y + dy, currentLayer, 0})) {
-            Logger().error("pos phải cách nhau 2 ô");
+            eng::log().error("pos phải cách nhau 2 ô");
             return;
         }
     if (taken(candidate)) {
-        Logger().info("đã có pos này rồi");
+        eng::log().info("đã có pos này rồi");
         return;
     }
     positions.push_back(candidate);
@@ -118,7 +114,7 @@ void CreateMapManager::OnCardViewClick(ToolCardView::Pos pos) {
         const MapPosition& p = positions[k];
         if (p.x == pos.x && p.y == pos.y && p.z == pos.z) {
             positions.erase(positions.begin() + static_cast<std::ptrdiff_t>(k));
-            Logger().info("Remove ");
+            eng::log().info("Remove ");
         }
     }
     LoadView();
@@ -192,12 +188,12 @@ void CreateMapManager::OnSaveClick() {
     map.WinRate = ChooseWinRate(map);
     const std::string failed = EditorMaps::Write(folder_, map);
     if (!failed.empty()) {
-        Logger().error("Save map failed: " + failed);
+        eng::log().error("Save map failed: " + failed);
         return;
     }
     eng::Engine& engine = eng::Engine::current();
     if (engine.prefs) EditorMaps::SetLastMapEdit(*engine.prefs, currentLoadmap);
-    Logger().info("Save map sussess");
+    eng::log().info("Save map sussess");
 }
 
 int CreateMapManager::ChooseWinRate(const MapData& map) {
@@ -207,12 +203,12 @@ int CreateMapManager::ChooseWinRate(const MapData& map) {
     std::string line = "WinRate not measured: ";
     line += std::to_string(rate);
     line += " at random";
-    Logger().info(line);
+    eng::log().info(line);
     return rate;
 }
 
 void CreateMapManager::LoadMapByID(int id) {
-    const std::optional<MapData> map = EditorMaps::Read(folder_, id, Logger());
+    const std::optional<MapData> map = EditorMaps::Read(folder_, id, eng::log());
     if (!map) {
         NewMap();
         return;
@@ -227,7 +223,7 @@ void CreateMapManager::LoadMapByID(int id) {
 }
 
 void CreateMapManager::NewMap() {
-    Logger().info("Map khong ton tai create new map");
+    eng::log().info("Map khong ton tai create new map");
     currentLayer = 0;
     positions.clear();
     listPrecents.assign(kUnlockPercents, 100);
@@ -356,7 +352,7 @@ std::optional<int> CreateMapManager::TypedMap() const {
         std::string line = "'";
         line += base::LogLine(text, 40);
         line += "' is not a map number";
-        Logger().warning(line);
+        eng::log().warning(line);
         return std::nullopt;
     }
     return n;

@@ -63,10 +63,6 @@ const Color kChipBottom = Color::rgba255(240, 232, 255, 240);
 const Color kChipRim = Color::rgba255(150, 120, 210, 210);
 const Color kBox = Color::rgba255(58, 40, 100);
 
-eng::Log& Log() {
-    return eng::Engine::current().log;
-}
-
 // The view of the grid: a canvas element over the part of the screen that shows the world, which hands a tap
 // at a canvas point to the manager as a tap at the world point beneath it. A press without a place (a
 // script's click) names no cell and does nothing.
@@ -187,13 +183,13 @@ private:
     // that cannot be written is a log line and the walk goes on.
     eng::Routine StartScreenshots() {
         if (LocalServices::folder.empty()) {
-            Log().error("Editor: no data folder, the start-up screenshots are not taken");
+            eng::log().error("Editor: no data folder, the start-up screenshots are not taken");
             co_return;
         }
         const fs::path folder = LocalServices::folder / kImageFolder;
         std::error_code ec;
         fs::create_directories(folder, ec);
-        if (ec) Log().error("Editor: cannot make " + folder.string() + ": " + ec.message());
+        if (ec) eng::log().error("Editor: cannot make " + folder.string() + ": " + ec.message());
         for (int k = 0; k < kStartScreenshots; ++k) {
             if (manager) manager->OnNextMap();
             std::string name = std::to_string(k);

@@ -10,10 +10,6 @@
 
 namespace {
 
-eng::Log& log() {
-    return eng::Engine::current().log;
-}
-
 // A font by its asset path; empty when the store has no such font.
 std::string loadFont(const std::string& path) {
     auto& assets = eng::Engine::current().assets;
@@ -37,20 +33,20 @@ void MultiLang::Init() {
     std::optional<std::string> text;
     if (engine.assets) text = engine.assets->readText(pathData);
     if (!text) {
-        log().error(
+        eng::log().error(
             "Data không tồn tại trong Resources/" + pathData +
             "\nDi chuyển Data cho đúng với đường dãn trên\nHoặc tạo tạo file Language.txt trên đường dẫn");
         return;
     }
     MultiLangData data;
     try {
-        data = eng::readJson<MultiLangData>(*text, pathData, log());
+        data = eng::readJson<MultiLangData>(*text, pathData, eng::log());
     } catch (const eng::JsonError& e) {
-        log().error(std::string("Language_Data: ") + e.what());
+        eng::log().error(std::string("Language_Data: ") + e.what());
         data = {};
     }
     if (data.langs.empty() || data.infos.empty()) {
-        log().error("Không có dữ liệu về ngôn ngữ trong Data");
+        eng::log().error("Không có dữ liệu về ngôn ngữ trong Data");
         return;
     }
     Languages = std::move(data.infos);
@@ -80,7 +76,7 @@ void MultiLang::SetLanguage(const std::string& code) {
     const std::string fontPath = ConvertFontPath(it->PathFont);
     FontCurrent.clear();
     if (!it->PathFont.empty() && it->PathFont.find(kResourcesPrefix) != std::string::npos) {
-        log().info(fontPath);
+        eng::log().info(fontPath);
         FontCurrent = loadFont(fontPath);
     }
     storeProfileLanguage(code);
@@ -92,7 +88,7 @@ std::string MultiLang::lookup(const std::string& code, const std::string& string
     if (!InitStatus) return {};
     std::optional<std::string> text = Text(code, stringDefault, paramss);
     if (!text) {
-        log().info("Thiếu dữ liệu Content");
+        eng::log().info("Thiếu dữ liệu Content");
         return {};
     }
     return *std::move(text);
@@ -117,7 +113,7 @@ void MultiLang::UpdateLanguageInScene() {
         try {
             l->OnUpdatedLanguage();
         } catch (const std::exception& e) {
-            log().error(std::string("UpdateLanguageInScene: ") + e.what());
+            eng::log().error(std::string("UpdateLanguageInScene: ") + e.what());
             return;
         }
     }

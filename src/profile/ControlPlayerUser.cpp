@@ -10,12 +10,6 @@
 #include "profile/PlayerNotices.h"
 #include "profile/ProfileHooks.h"
 
-namespace {
-eng::Log& log() {
-    return eng::Engine::current().log;
-}
-}  // namespace
-
 void ControlPlayerUser::awake() {
     if (!eng::claimInstance(Instance, this, eng::SecondInstance::Destroyed, true)) return;
     LanguageStore::current = this;
@@ -33,7 +27,7 @@ void ControlPlayerUser::onDestroy() {
 void ControlPlayerUser::InitPlayer() {
     eng::Prefs* prefs = eng::Engine::current().prefs.get();
     if (!prefs) {
-        log().error("ControlPlayerUser: no preference store, the profile starts from its defaults");
+        eng::log().error("ControlPlayerUser: no preference store, the profile starts from its defaults");
         return;
     }
     const std::optional<std::string> text = StoredText(*prefs);
@@ -46,9 +40,9 @@ void ControlPlayerUser::InitPlayer() {
             if (!issues.empty()) {
                 // The next save writes the repaired profile; the text as it was stays within reach.
                 const bool kept = prefs->setString(kBackupKey, *text);
-                log().warning(issues.line(kDataKey) +
-                              (kept ? "; the text as stored is kept under DataPlayerBackup"
-                                    : "; DataPlayerBackup could not be written"));
+                eng::log().warning(issues.line(kDataKey) +
+                                   (kept ? "; the text as stored is kept under DataPlayerBackup"
+                                         : "; DataPlayerBackup could not be written"));
                 PlayerNotices::Post(
                     "G_ProfileRepaired",
                     "Part of your saved progress could not be read and was reset. A copy of the "
@@ -78,9 +72,9 @@ std::optional<std::string> ControlPlayerUser::StoredText(eng::Prefs& prefs) {
 void ControlPlayerUser::KeepUnreadable(eng::Prefs& prefs, const std::string& text, const std::string& why) {
     // Keep the unreadable text where the next save cannot reach it, and play on from the defaults.
     const bool kept = prefs.setString(kBackupKey, text);
-    log().error("DataPlayer cannot be read (" + why + "); " +
-                (kept ? "kept under DataPlayerBackup" : "DataPlayerBackup could not be written") +
-                ", starting from the default profile");
+    eng::log().error("DataPlayer cannot be read (" + why + "); " +
+                     (kept ? "kept under DataPlayerBackup" : "DataPlayerBackup could not be written") +
+                     ", starting from the default profile");
     PlayerNotices::Post(
         "G_ProfileDamaged",
         "Your saved progress could not be read. A copy was kept and the game starts from a new "
@@ -91,13 +85,13 @@ void ControlPlayerUser::KeepUnreadable(eng::Prefs& prefs, const std::string& tex
 void ControlPlayerUser::SaveData() {
     const std::string json = eng::writeJson(player);
     eng::Prefs* prefs = eng::Engine::current().prefs.get();
-    if (!prefs) log().error("ControlPlayerUser: no preference store, the profile is not saved");
+    if (!prefs) eng::log().error("ControlPlayerUser: no preference store, the profile is not saved");
     // The profile stays in memory whatever happens, and each save writes the whole of it: a save that
     // succeeds after failed ones loses nothing of what was played meanwhile.
     const bool saved = prefs && prefs->setString(kDataKey, json);
-    if (saved && saveFailing_) log().info("ControlPlayerUser: the profile is saved again");
+    if (saved && saveFailing_) eng::log().info("ControlPlayerUser: the profile is saved again");
     if (!saved && !saveFailing_)
-        log().error("ControlPlayerUser: the profile could not be saved; trying again at the next save");
+        eng::log().error("ControlPlayerUser: the profile could not be saved; trying again at the next save");
     // The player hears of it once a run: a device short of space may fail and succeed by turns, and one
     // message tells what to do.
     if (!saved && !toldSaveFailed_) {
@@ -122,11 +116,11 @@ void ControlPlayerUser::UpdatePlayer(const PlayerUser& p) {
     PlayerUser cloud = p;
     eng::JsonIssues issues;
     cloud.ClampToRanges(issues);
-    if (!issues.empty()) log().warning(issues.line("cloud copy"));
+    if (!issues.empty()) eng::log().warning(issues.line("cloud copy"));
     try {
         player.MergeCloud(cloud, tileUnlocked, backgroundUnlocked);
     } catch (const std::exception& e) {
-        log().error(std::string("error convert player ") + e.what());
+        eng::log().error(std::string("error convert player ") + e.what());
         return;
     }
     GameEvent::Instance()->ReloadAllUI.raise();
@@ -135,10 +129,10 @@ void ControlPlayerUser::UpdatePlayer(const PlayerUser& p) {
 bool ControlPlayerUser::MergeCloudCopy(std::string_view text) {
     CloudCopy copy = ReadCloudCopy(text);
     if (!copy.player) {
-        log().error("the cloud copy cannot be read (" + copy.refused + "); nothing of it is merged");
+        eng::log().error("the cloud copy cannot be read (" + copy.refused + "); nothing of it is merged");
         return false;
     }
-    if (!copy.issues.empty()) log().warning(copy.issues.line("cloud copy"));
+    if (!copy.issues.empty()) eng::log().warning(copy.issues.line("cloud copy"));
     UpdatePlayer(*copy.player);
     return true;
 }

@@ -125,7 +125,7 @@ void ChangeAvatar::MarkSelection(int id) {
 
 void ChangeAvatar::OnSelectItem(int id) {
     if (leaving_) return;
-    eng::Engine::current().log.info(std::to_string(id));
+    eng::log().info(std::to_string(id));
     ControlPlayerUser* owner = ControlPlayerUser::Instance;
     if (!owner) return;
     owner->player.avartarID = id;

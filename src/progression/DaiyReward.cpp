@@ -28,10 +28,6 @@ using namespace PanelKit;
 using PanelPress::Click;
 using PanelPress::On;
 
-eng::Log& Log() {
-    return eng::Engine::current().log;
-}
-
 // A date as the claims compare it: the year, then the day of that year.
 struct Day {
     std::int64_t year = 0, dayOfYear = 0;
@@ -57,13 +53,14 @@ RewardData ReadCatalogue() {
     const std::optional<std::string> text =
         engine.assets ? engine.assets->readText(DaiyReward::kCatalogue) : std::nullopt;
     if (!text) {
-        Log().error(std::string("no daily rewards at ") + DaiyReward::kCatalogue + ": the days give nothing");
+        eng::log().error(std::string("no daily rewards at ") + DaiyReward::kCatalogue +
+                         ": the days give nothing");
         return {};
     }
     try {
-        return eng::readJson<RewardData>(*text, DaiyReward::kCatalogue, Log());
+        return eng::readJson<RewardData>(*text, DaiyReward::kCatalogue, eng::log());
     } catch (const eng::JsonError& e) {
-        Log().error(std::string("daily rewards unreadable (") + e.what() + "): the days give nothing");
+        eng::log().error(std::string("daily rewards unreadable (") + e.what() + "): the days give nothing");
         return {};
     }
 }

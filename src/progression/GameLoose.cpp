@@ -28,10 +28,6 @@ using namespace PanelKit;
 using PanelPress::Click;
 using PanelPress::On;
 
-eng::Log& Log() {
-    return eng::Engine::current().log;
-}
-
 PlayerUser* Player() {
     return ControlPlayerUser::Instance ? &ControlPlayerUser::Instance->player : nullptr;
 }
@@ -136,7 +132,7 @@ void GameLoose::OnReviveMoneyClick() {
     const std::int64_t price = RevivePrice();
     if (player.coint < price) {
         if (ProgressionScreen::current)
-            ProgressionScreen::current->ShowNotEnoughCoin([] { Log().info("close not enough"); });
+            ProgressionScreen::current->ShowNotEnoughCoin([] { eng::log().info("close not enough"); });
     } else {
         // Taken from the balance directly: the panel writes its own label, nothing else shows coins here.
         player.AddCoin(-static_cast<int>(price));

@@ -41,10 +41,6 @@ using CoinFlight::CountUp;
 using PanelPress::Click;
 using PanelPress::On;
 
-eng::Log& Log() {
-    return eng::Engine::current().log;
-}
-
 std::string Plus(int coins) {
     // Put together piece by piece: GCC 12 warns of a false overlapping copy on "+" + to_string.
     std::string s = "+";
@@ -160,7 +156,8 @@ bool GameWin::Interactable(const eng::NodeRef& button) const {
 void GameWin::InitReward(const ResultPlaying& r) {
     ControlPlayerUser* owner = ControlPlayerUser::Instance;
     if (!owner) {
-        Log().error("GameWin: no profile, the win of level " + std::to_string(r.mapID) + " is not granted");
+        eng::log().error("GameWin: no profile, the win of level " + std::to_string(r.mapID) +
+                         " is not granted");
         return;
     }
     const int fill = ++fills_;
@@ -218,7 +215,7 @@ void GameWin::HideStars() {
 }
 
 void GameWin::ShowStars() {
-    Log().info("start" + std::to_string(star));
+    eng::log().info("start" + std::to_string(star));
     if (star == 0) return;
     if (anim) anim->Play("start" + std::to_string(star));
     startRoutine(PlayStarSounds(star));

@@ -24,10 +24,6 @@ using eng::Vec2;
 // The room between two entries, and between the entries and the grid's edge.
 constexpr float kGap = 30;
 
-eng::Log& Log() {
-    return eng::Engine::current().log;
-}
-
 void Send(const char* event, int id) {
     Analytics::SendEvent(event, {"itemID", std::to_string(id)});
 }
@@ -114,7 +110,7 @@ void TilesUIPanel::OnClickBackground(const DataBg& data) {
         Send("current_select_background", data.IdBg);
         if (ControlPlayerUser::Instance) ControlPlayerUser::Instance->SaveData();
     } else {
-        Log().info("show popup not unlock");
+        eng::log().info("show popup not unlock");
     }
     MarkSelection();
 }
@@ -139,12 +135,12 @@ void TilesUIPanel::OnBuyItem(const DataBg& obj) {
     const ThemePreviewItem& item = entry->ItemData;
     // On sale: locked, with a price and no stars asked. A press that reaches a bought entry pays nothing.
     if (entry->IsUnlocked || item.prices <= 0 || item.starrequire > 0) {
-        Log().info("not for sale: " + std::to_string(entry->IdBg));
+        eng::log().info("not for sale: " + std::to_string(entry->IdBg));
         return;
     }
     if (owner->player.coint < item.prices) {
         if (ProgressionScreen::current) ProgressionScreen::current->ShowNotEnoughCoin({});
-        Log().info("Buy failed");
+        eng::log().info("Buy failed");
     } else {
         owner->AddCoin(-item.prices);
         entry->IsUnlocked = true;

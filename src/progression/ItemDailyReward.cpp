@@ -81,7 +81,7 @@ void ItemDailyReward::ShowState() {
 void ItemDailyReward::OnClaimClick() {
     Click();
     if (stateReward != kClaimable) {
-        eng::Engine::current().log.info("Chuw mo lay gi claim");
+        eng::log().info("Chuw mo lay gi claim");
         return;
     }
     // Stored before the popup is collected: the day counts as claimed from now on.

@@ -38,10 +38,6 @@ constexpr const char* kCatalogue = "catalogue/wheel";
 constexpr Color kWedges[] = {Color::rgba255(124, 82, 214), Color::rgba255(236, 92, 128),
                              Color::rgba255(54, 170, 196), Color::rgba255(246, 150, 52)};
 
-eng::Log& Log() {
-    return eng::Engine::current().log;
-}
-
 // The light behind the wheel: rays that turn slowly over a soft warm disc.
 eng::Node* TurningLight(eng::Node& parent, float size, float y) {
     eng::Node* effect = eng::ui::element(parent, "effectXoay", Layout::at({0.5f, 0}, {size, size}, {0, y}));
@@ -66,13 +62,14 @@ LuckyWheelData LuckyWheelData::Load() {
     const std::optional<std::string> text =
         engine.assets ? engine.assets->readText(kCatalogue) : std::nullopt;
     if (!text) {
-        Log().error(std::string("no wheel catalogue at ") + kCatalogue + ": the wheel has no pieces");
+        eng::log().error(std::string("no wheel catalogue at ") + kCatalogue + ": the wheel has no pieces");
         return {};
     }
     try {
-        return eng::readJson<LuckyWheelData>(*text, kCatalogue, Log());
+        return eng::readJson<LuckyWheelData>(*text, kCatalogue, eng::log());
     } catch (const eng::JsonError& e) {
-        Log().error(std::string("wheel catalogue unreadable (") + e.what() + "): the wheel has no pieces");
+        eng::log().error(std::string("wheel catalogue unreadable (") + e.what() +
+                         "): the wheel has no pieces");
         return {};
     }
 }
@@ -164,7 +161,7 @@ void LuckyWheel::OnSpinClick() {
     Click();
     if (Rest() > 0) {
         ShowCountdown(Rest());
-        Log().info("Not enough time");
+        eng::log().info("Not enough time");
         return;
     }
     if (!wheel) return;
@@ -187,7 +184,7 @@ void LuckyWheel::OnSpinFinish(const eng::WheelPiece& piece) {
     const RewardGame reward = piece.position >= 0 && piece.position < static_cast<int>(pieces_.size())
                                   ? pieces_[static_cast<std::size_t>(piece.position)].reward
                                   : RewardGame();
-    Log().info("LuckyWheel: piece " + std::to_string(piece.position) + " won");
+    eng::log().info("LuckyWheel: piece " + std::to_string(piece.position) + " won");
     // The opener goes on once the reward is credited, and the credit is kept at once.
     auto collected = [close = std::exchange(OnSpinClose, {})] {
         if (ControlPlayerUser::Instance) ControlPlayerUser::Instance->SaveData();
@@ -197,7 +194,7 @@ void LuckyWheel::OnSpinFinish(const eng::WheelPiece& piece) {
     if (ProgressionScreen::current) {
         ProgressionScreen::current->ShowReward(reward, std::move(collected), true);
     } else {
-        Log().info("LuckyWheel: no canvas for the reward popup");
+        eng::log().info("LuckyWheel: no canvas for the reward popup");
         collected();
     }
 }
@@ -254,7 +251,7 @@ LuckyWheel* LuckyWheel::build(eng::Node& canvas, const LuckyWheelData& data) {
     wheel->spinDuration = data.spinDuration > 0 ? data.spinDuration : 8;
     wheel->onSpinStart = [lucky] {
         lucky->isSpinning = true;
-        Log().info("Spin start...");
+        eng::log().info("Spin start...");
     };
     wheel->onTick = [](int) {
         if (AudioManager::Instance) AudioManager::Instance->PlaySoundSelect();

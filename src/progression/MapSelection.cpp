@@ -88,7 +88,7 @@ void MapSelection::InitMap() {
 
 void MapSelection::OnSelectMap() {
     node()->setActive(false);
-    eng::Engine::current().log.info("On map item click");
+    eng::log().info("On map item click");
     if (ProgressionScreen::current) ProgressionScreen::current->OnPlayClick();
 }
 

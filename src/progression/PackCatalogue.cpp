@@ -10,25 +10,18 @@
 
 namespace PackCatalogue {
 
-namespace {
-
-eng::Log& Log() {
-    return eng::Engine::current().log;
-}
-
-}  // namespace
-
 PathMap Read() {
     eng::AssetStore* assets = eng::Engine::current().assets.get();
     const std::optional<std::string> text = assets ? assets->readText(kPath) : std::nullopt;
     if (!text) {
-        Log().info(std::string("no pack catalogue at ") + kPath + ": the pack list stays empty");
+        eng::log().info(std::string("no pack catalogue at ") + kPath + ": the pack list stays empty");
         return {};
     }
     try {
-        return eng::readJson<PathMap>(*text, kPath, Log());
+        return eng::readJson<PathMap>(*text, kPath, eng::log());
     } catch (const eng::JsonError& e) {
-        Log().error(std::string("pack catalogue unreadable (") + e.what() + "): the pack list stays empty");
+        eng::log().error(std::string("pack catalogue unreadable (") + e.what() +
+                         "): the pack list stays empty");
         return {};
     }
 }

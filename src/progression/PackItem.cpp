@@ -38,7 +38,7 @@ void PackItem::InitItem(const PathInfor& pack, std::function<void()> onSelect, b
 }
 
 void PackItem::OnPackClick() {
-    eng::Engine::current().log.info("pack click" + std::to_string(p.pacckID));
+    eng::log().info("pack click" + std::to_string(p.pacckID));
     PanelPress::Click();
     if (!isUnlock) return;
     if (ControlPlayerUser::Instance) ControlPlayerUser::Instance->player.Packselected = p.pacckID;

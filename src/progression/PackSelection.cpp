@@ -69,7 +69,7 @@ void PackSelection::InitPack() {
 }
 
 void PackSelection::OnSelectMap() {
-    eng::Engine::current().log.info("On select map");
+    eng::log().info("On select map");
     node()->setActive(false);
     if (eng::Node* n = mapselection.get())
         if (auto* levels = n->get<MapSelection>()) levels->Show();

@@ -92,8 +92,8 @@ void PopupShowReceive::ShowReceive(eng::TexturePtr img, int type, int pack) {
                 imgMap.setActive(true);
                 packUnlock->InitItem(*entry);
             } else {
-                eng::Engine::current().log.info("PopupShowReceive: no pack " + std::to_string(pack) +
-                                                " in the catalogue, the notice shows no card");
+                eng::log().info("PopupShowReceive: no pack " + std::to_string(pack) +
+                                " in the catalogue, the notice shows no card");
             }
             break;
         default:

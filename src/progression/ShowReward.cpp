@@ -33,10 +33,6 @@ using namespace PanelKit;
 using PanelPress::Click;
 using PanelPress::On;
 
-eng::Log& Log() {
-    return eng::Engine::current().log;
-}
-
 // The popup's two arrangements, in body units from the body's top: a chest fills the big backdrop with its
 // four lines; a single reward stands on the smaller one, centred in the body.
 constexpr eng::Vec2 kBodySize{900, 1400};
@@ -213,8 +209,8 @@ void ShowReward::InitReward(const RewardGame& _reward, std::function<void()> _on
                                ? ImageManager::Instance->Icon(static_cast<int>(reward.rewardType))
                                : nullptr;
     if (!IsLineKind(reward.rewardType) && !chest)
-        Log().error("ShowReward: a reward of unknown kind " +
-                    std::to_string(static_cast<int>(reward.rewardType)) + " gives nothing");
+        eng::log().error("ShowReward: a reward of unknown kind " +
+                         std::to_string(static_cast<int>(reward.rewardType)) + " gives nothing");
     ShowAmounts(1);
 
     btnAds.setActive(isShowAdsButton);
@@ -320,11 +316,11 @@ void ShowReward::Credit() {
     credited_ = true;
     ControlPlayerUser* owner = ControlPlayerUser::Instance;
     if (!owner) {
-        Log().error("ShowReward: no profile, the reward is not credited");
+        eng::log().error("ShowReward: no profile, the reward is not credited");
         return;
     }
     if (reward.rewardType == RewardType::Chest) {
-        Log().info("xu ly cho chest");
+        eng::log().info("xu ly cho chest");
         for (const RewardGame& entry : reward.chest.listChest)
             if (IsLineKind(entry.rewardType) && entry.rewardAmount > 0)
                 CreditOne(*owner, entry.rewardType, Scaled(entry.rewardAmount, multiple));

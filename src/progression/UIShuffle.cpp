@@ -74,7 +74,7 @@ void UIShuffle::ShowUIBuyItem(int BuyID, std::function<void(int)> _onBuyPackID, 
     node()->setActive(true);
     if (eng::Node* body = tranAnim.get()) GameUtils::MoveInPopup(*body);
     OnBuyPackID = std::move(_onBuyPackID);
-    eng::Engine::current().log.info("numberWatchAds");
+    eng::log().info("numberWatchAds");
     if (eng::Button* ads = ButtonOf(btnAds)) ads->interactable = numberWatchAds < kWatchAds;
 }
 

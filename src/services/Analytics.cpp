@@ -67,7 +67,7 @@ void Analytics::awake() {
             firebaseReady = true;
             InitRemoteConfig();
         } else {
-            eng::Engine::current().log.error("Analytics: the analytics services cannot run: " + answer);
+            eng::log().error("Analytics: the analytics services cannot run: " + answer);
             firebaseReady = false;
         }
         eng::after(1, [] { Inited = true; }, {life});
@@ -92,7 +92,7 @@ void Analytics::InitRemoteConfig() {
     config->fetch(0, [config, life](eng::FetchOutcome outcome) {
         if (eng::expired(life)) return;
         config->activate();
-        eng::Log& log = eng::Engine::current().log;
+        eng::Log& log = eng::log();
         if (outcome == eng::FetchOutcome::Cancelled)
             log.info("Analytics: the remote config fetch was cancelled");
         else if (outcome == eng::FetchOutcome::Faulted)
@@ -108,7 +108,7 @@ void Analytics::InitRemoteConfig() {
 
 void Analytics::SendEvent(const std::string& evt, const std::vector<std::string>& param) {
     if (!Instance) {
-        eng::Engine::current().log.warning("Analytics: no analytics object, event " + evt + " dropped");
+        eng::log().warning("Analytics: no analytics object, event " + evt + " dropped");
         return;
     }
     Instance->startRoutine(Instance->SendEventRoutine(evt, param));

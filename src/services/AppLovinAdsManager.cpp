@@ -11,10 +11,6 @@ namespace {
 
 constexpr int kLongestRetryPower = 6;  // 2^6 = 64 s
 
-eng::Log& Log() {
-    return eng::Engine::current().log;
-}
-
 void HideLoading() {
     GameEvent::Instance()->ACHideLoading.raise();
 }
@@ -51,7 +47,7 @@ void AppLovinAdsManager::awake() {
     rewardedAdUnitid = keys.rewarded;
 
     const auto initialised = ads->onInitialised.add([this] {
-        Log().info("AppLovinAdsManager: MAX SDK initialized");
+        eng::log().info("AppLovinAdsManager: MAX SDK initialized");
         InitializeRewardedAds();
         InitializeInterstitialAds();
         InitializeBannerAds();
@@ -160,7 +156,7 @@ bool AppLovinAdsManager::enoughTimeDelay() const {
 
 bool AppLovinAdsManager::ShowInterstitial(const std::function<void()>& onClose, bool isShow) {
     if (!enoughTimeDelay()) {
-        Log().info("Interstitial not enough time");
+        eng::log().info("Interstitial not enough time");
         return false;
     }
     if (!isShow) return false;
@@ -196,12 +192,12 @@ bool AppLovinAdsManager::isRewardedAdReady() const {
 }
 
 void AppLovinAdsManager::ShowBanner() {
-    Log().info("AppLovinAdsManager: ShowBanner");
+    eng::log().info("AppLovinAdsManager: ShowBanner");
     if (eng::AdService* ads = Service()) ads->showBanner(bannerAdUnitId);
 }
 
 void AppLovinAdsManager::HideBanner() {
-    Log().info("AppLovinAdsManager: HideBanner");
+    eng::log().info("AppLovinAdsManager: HideBanner");
     if (eng::AdService* ads = Service()) ads->hideBanner(bannerAdUnitId);
 }
 

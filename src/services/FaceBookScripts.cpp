@@ -11,14 +11,6 @@
 #include "platform/ui/RichText.h"
 #include "profile/ControlPlayerUser.h"
 
-namespace {
-
-eng::Log& Log() {
-    return eng::Engine::current().log;
-}
-
-}  // namespace
-
 eng::SocialService* FaceBookScripts::Service() {
     const auto& services = eng::Engine::current().services;
     return services ? services->social.get() : nullptr;
@@ -37,7 +29,7 @@ eng::Secret FaceBookScripts::AccessToken() const {
 void FaceBookScripts::awake() {
     eng::SocialService* service = Service();
     if (!service) {
-        Log().info("Couldn't initialize");
+        eng::log().info("Couldn't initialize");
         return;
     }
     if (service->isInitialised()) {
@@ -56,7 +48,7 @@ void FaceBookScripts::awake() {
 
 void FaceBookScripts::OnInitialized(bool ok) {
     if (!ok) {
-        Log().info("Couldn't initialize");
+        eng::log().info("Couldn't initialize");
         return;
     }
     if (eng::SocialService* service = Service()) service->activateApp();
@@ -78,12 +70,12 @@ void FaceBookScripts::FBLogin() {
 
 void FaceBookScripts::OnLoginResult(const eng::SocialLoginResult& result) {
     if (!result.error.empty()) {
-        Log().warning("FaceBookScripts: login failed: " + result.error);
+        eng::log().warning("FaceBookScripts: login failed: " + result.error);
         return;
     }
     eng::SocialService* service = Service();
     if (!service || !service->isLoggedIn()) {
-        Log().info("FaceBookScripts: the login ended without logging in");
+        eng::log().info("FaceBookScripts: the login ended without logging in");
         return;
     }
     GameEvent::Instance()->FacebookLoginSuccess.raise();
@@ -94,14 +86,14 @@ void FaceBookScripts::OnLoginResult(const eng::SocialLoginResult& result) {
 
 void FaceBookScripts::OnFirstName(const eng::GraphAnswer& answer) {
     if (!answer.error.empty()) {
-        Log().warning("FaceBookScripts: the first name cannot be read: " + answer.error);
+        eng::log().warning("FaceBookScripts: the first name cannot be read: " + answer.error);
         return;
     }
     // The peer's answer is checked: a missing or empty entry is an empty name, any other kind an error.
     std::string name;
     if (const auto it = answer.fields.find("first_name"); it != answer.fields.end() && !it->is_null()) {
         if (!it->is_string()) {
-            Log().warning("FaceBookScripts: the first name in the answer is not a text");
+            eng::log().warning("FaceBookScripts: the first name in the answer is not a text");
             return;
         }
         name = std::string(eng::utf8Prefix(it->get<std::string>(), kMaxFirstName));
@@ -122,31 +114,31 @@ void FaceBookScripts::CallLogout() {
 
 eng::Routine FaceBookScripts::LogoutRoutine() {
     for (eng::SocialService* service = Service(); service && service->isLoggedIn(); service = Service()) {
-        Log().info("Logging Out");
+        eng::log().info("Logging Out");
         co_await eng::nextFrame();
     }
-    Log().info("Logout Successful");
+    eng::log().info("Logout Successful");
     GameEvent::Instance()->FacebookLogoutuccess.raise();
 }
 
 void FaceBookScripts::GetAvatar(eng::Image& image) {
     eng::SocialService* service = Service();
     if (!service) {
-        Log().warning("FaceBookScripts: no social service, no profile picture");
+        eng::log().warning("FaceBookScripts: no social service, no profile picture");
         return;
     }
     service->graphRequest(kPicturePath, [&image, life = image.node()->watch()](const eng::GraphAnswer& a) {
         if (eng::expired(life)) return;
         if (!a.error.empty()) {
-            Log().warning("FaceBookScripts: the profile picture cannot be had: " + a.error);
+            eng::log().warning("FaceBookScripts: the profile picture cannot be had: " + a.error);
             return;
         }
         if (a.picture.empty()) {
-            Log().warning("FaceBookScripts: the answer carries no profile picture");
+            eng::log().warning("FaceBookScripts: the answer carries no profile picture");
             return;
         }
         if (!ShowPicture(image, a.picture))
-            Log().warning("FaceBookScripts: the profile picture cannot be read");
+            eng::log().warning("FaceBookScripts: the profile picture cannot be read");
     });
 }
 
@@ -162,7 +154,7 @@ bool FaceBookScripts::ShowPicture(eng::Image& image, const std::filesystem::path
 void FaceBookScripts::FacebookSharefeed() {
     eng::SocialService* service = Service();
     if (!service) {
-        Log().warning("FaceBookScripts: no social service, nothing to share on");
+        eng::log().warning("FaceBookScripts: no social service, nothing to share on");
         return;
     }
     const std::string link = eng::Engine::current().services->socialSettings.shareLink;
@@ -175,9 +167,9 @@ void FaceBookScripts::FacebookSharefeed() {
 void FaceBookScripts::OnShare(const eng::ShareResult& result) {
     SpentCoins(2, "sharelink");
     if (!result.error.empty())
-        Log().warning("FaceBookScripts: share failed: " + result.error);
+        eng::log().warning("FaceBookScripts: share failed: " + result.error);
     else
-        Log().info("FaceBookScripts: share result: " + result.raw);
+        eng::log().info("FaceBookScripts: share result: " + result.raw);
 }
 
 void FaceBookScripts::SpentCoins(int coins, const std::string& item) {

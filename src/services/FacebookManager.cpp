@@ -11,10 +11,6 @@
 
 namespace {
 
-eng::Log& Log() {
-    return eng::Engine::current().log;
-}
-
 eng::SocialService* Service() {
     return FaceBookScripts::Service();
 }
@@ -46,7 +42,7 @@ std::vector<std::string> FacebookManager::Permissions(std::uint32_t mask) {
 void FacebookManager::awake() {
     eng::SocialService* service = Service();
     if (!service) {
-        Log().info("FacebookManager: no social service");
+        eng::log().info("FacebookManager: no social service");
         return;
     }
     if (service->isInitialised()) return;
@@ -58,7 +54,7 @@ void FacebookManager::awake() {
             line += ok ? "yes" : "no";
             line += ", logged in ";
             line += s && s->isLoggedIn() ? "yes" : "no";
-            Log().info(line);
+            eng::log().info(line);
         },
         {});
 }
@@ -83,14 +79,14 @@ void FacebookManager::OnLoginResult(LoginMode mode, const eng::SocialLoginResult
         line += "cancelled";
     else
         line += "granted " + Joined(result.grantedPermissions);
-    Log().info(line);
+    eng::log().info(line);
     if (classic) return;
     LastResponseTexture.reset();
     // The limited login's profile is read as the service hands it; nothing of it is shown or kept.
     const eng::SocialService* service = Service();
     const bool profile = service && !service->currentProfile().userId.empty();
-    Log().info(profile ? "FacebookManager: the limited login's profile is read; nothing of it is kept"
-                       : "FacebookManager: no profile with the limited login");
+    eng::log().info(profile ? "FacebookManager: the limited login's profile is read; nothing of it is kept"
+                            : "FacebookManager: no profile with the limited login");
 }
 
 void FacebookManager::GetPublicAction() {
@@ -101,7 +97,7 @@ void FacebookManager::GetPublicAction() {
         line += !r.error.empty() ? "error: " + r.error
                 : r.cancelled    ? "cancelled"
                                  : "granted " + Joined(r.grantedPermissions);
-        Log().info(line);
+        eng::log().info(line);
     });
 }
 
@@ -113,8 +109,8 @@ void FacebookManager::AccessToken() {
     eng::SocialService* service = Service();
     if (!service) return;
     service->refreshAccessToken([](const std::string& error) {
-        Log().info(error.empty() ? "FacebookManager: the access token is refreshed"
-                                 : "FacebookManager: the access token is not refreshed: " + error);
+        eng::log().info(error.empty() ? "FacebookManager: the access token is refreshed"
+                                      : "FacebookManager: the access token is not refreshed: " + error);
     });
 }
 

@@ -56,7 +56,7 @@ void LocalNotification::CancelDisplayedNotification(int id) {
 }
 
 void LocalNotification::CancelAllNotifications() {
-    eng::Engine::current().log.info("CancelAllNotifications");
+    eng::log().info("CancelAllNotifications");
     if (eng::NotificationService* service = Service()) service->cancelAll();
 }
 

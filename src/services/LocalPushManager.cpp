@@ -23,23 +23,20 @@ constexpr const char* kDefaultText = "Your tiles are waiting for you. Come back 
 // Further than any reminder is meant to reach (about 3000 years): an offset beyond it is a fault.
 constexpr double kFurthestSeconds = 1e11;
 
-eng::Log& Log() {
-    return eng::Engine::current().log;
-}
-
 std::vector<LocalPushData> ReadCatalogue() {
     const eng::Engine& engine = eng::Engine::current();
     const std::optional<std::string> text =
         engine.assets ? engine.assets->readText(kCatalogue) : std::nullopt;
     if (!text) {
-        Log().error(std::string("no reminder catalogue at ") + kCatalogue + ": no reminder is scheduled");
+        eng::log().error(std::string("no reminder catalogue at ") + kCatalogue +
+                         ": no reminder is scheduled");
         return {};
     }
     try {
-        return eng::readJson<LocalPushCatalogue>(*text, kCatalogue, Log()).listData;
+        return eng::readJson<LocalPushCatalogue>(*text, kCatalogue, eng::log()).listData;
     } catch (const eng::JsonError& e) {
-        Log().error(std::string("reminder catalogue unreadable (") + e.what() +
-                    "): no reminder is scheduled");
+        eng::log().error(std::string("reminder catalogue unreadable (") + e.what() +
+                         "): no reminder is scheduled");
         return {};
     }
 }
@@ -119,7 +116,7 @@ void LocalPushManager::CreateDailyNotifications() {
         line += std::to_string(i);
         line += ": ";
         line += e.what();
-        Log().error(line);
+        eng::log().error(line);
     }
 }
 
@@ -139,7 +136,7 @@ void LocalPushManager::EnableNotificationAgain() {
 }
 
 void LocalPushManager::onNotificationOpened(const LocalNotification::Notification& n) {
-    Log().info("LocalPushManager: the game was opened through reminder " + std::to_string(n.id));
+    eng::log().info("LocalPushManager: the game was opened through reminder " + std::to_string(n.id));
     LocalNotification::CancelDisplayedNotification(n.id);
     if (n.id == 0) {
         if (Analytics::wasSendEvent3DInThisSession) return;

@@ -7,12 +7,6 @@
 #include "profile/ControlPlayerUser.h"
 #include "services/FaceBookScripts.h"
 
-namespace {
-eng::Log& Log() {
-    return eng::Engine::current().log;
-}
-}  // namespace
-
 void PlayFabsManager::awake() {
     if (!eng::claimInstance(first_, this, eng::SecondInstance::Ignored, true)) return;
     // Every save of the profile hands its text here, for as long as the manager lives.
@@ -34,7 +28,7 @@ eng::CloudService* PlayFabsManager::Service() {
 
 void PlayFabsManager::Note(const eng::CloudError& error) {
     lastError_ = error.kind;
-    Log().info("PlayFabsManager: " + error.describe());
+    eng::log().info("PlayFabsManager: " + error.describe());
 }
 
 std::string PlayFabsManager::StartLogin(bool full) {
@@ -50,13 +44,13 @@ std::string PlayFabsManager::StartLogin(bool full) {
             if (!answer.ok()) {
                 Note(*answer.error);
                 if (!full) return;
-                Log().warning("PlayFabsManager: the cloud login failed");
+                eng::log().warning("PlayFabsManager: the cloud login failed");
                 Failed();
                 return;
             }
             isLogin = true;
             playerId_ = answer.value.playerId;
-            Log().info("PlayFabsManager: logged in to the cloud as " + playerId_);
+            eng::log().info("PlayFabsManager: logged in to the cloud as " + playerId_);
             if (full) LoadCloudProfile();
         });
     return {};
@@ -70,7 +64,7 @@ void PlayFabsManager::Failed() {
 void PlayFabsManager::LoginWithFacebook() {
     if (const std::string why = StartLogin(true); !why.empty()) {
         // Every way out raises the failure: a login that never ends would leave the loading overlay up.
-        Log().warning("PlayFabsManager: " + why + ", no cloud login");
+        eng::log().warning("PlayFabsManager: " + why + ", no cloud login");
         Failed();
     }
 }
@@ -88,7 +82,7 @@ void PlayFabsManager::LoadCloudProfile() {
             awaitingCloudCopy_ = false;
             if (!answer.ok()) {
                 Note(*answer.error);
-                Log().warning("Get player Failed");
+                eng::log().warning("Get player Failed");
                 // The cloud copy may hold progress of another device: until it has been merged, a save must
                 // not overwrite it, so the login counts as failed.
                 Failed();
@@ -104,7 +98,7 @@ void PlayFabsManager::LoadCloudProfile() {
 void PlayFabsManager::LoginWithFacebookNoUpdate() {
     if (isLogin) return;
     if (const std::string why = StartLogin(false); !why.empty())
-        Log().info("PlayFabsManager: " + why + ", no quiet cloud login");
+        eng::log().info("PlayFabsManager: " + why + ", no quiet cloud login");
 }
 
 void PlayFabsManager::SavePlayerData(const std::string& json) {
@@ -122,21 +116,21 @@ void PlayFabsManager::SavePlayerData(const std::string& json) {
                               }
                               ++uploadsFailed_;
                               Note(*answer.error);
-                              Log().warning("save player failed");
+                              eng::log().warning("save player failed");
                           });
 }
 
 void PlayFabsManager::SendLeaderBoard(int score) {
     eng::CloudService* cloud = Service();
     if (!cloud) {
-        Log().warning("PlayFabsManager: no cloud player service, GlobalLevel is not sent");
+        eng::log().warning("PlayFabsManager: no cloud player service, GlobalLevel is not sent");
         return;
     }
     cloud->updatePlayerStatistics(kStatistic, score,
                                   [this, life = node()->watch()](const eng::CloudAnswer<eng::Unit>& answer) {
                                       if (eng::expired(life)) return;
                                       if (answer.ok())
-                                          Log().info("PlayFabsManager: GlobalLevel sent");
+                                          eng::log().info("PlayFabsManager: GlobalLevel sent");
                                       else
                                           Note(*answer.error);
                                   });
@@ -160,7 +154,7 @@ void PlayFabsManager::GetLeaderboard() {
                 line += e.playerId;
                 line += " - start value";
                 line += std::to_string(e.value);
-                Log().info(line);
+                eng::log().info(line);
             }
         });
 }

@@ -22,7 +22,7 @@ public:
     }
 
     void LaunchReviewFlow(const ReviewInfo&, std::function<void()> onEnd) override {
-        eng::Engine::current().log.info("ReviewService: the local store has no review screen; the flow ends");
+        eng::log().info("ReviewService: the local store has no review screen; the flow ends");
         Answer(std::move(onEnd));
     }
 

@@ -19,7 +19,7 @@ eng::Routine GameFlowmanager::StartUp() {
         ControlPlayerUser::Instance->player.showadsTime =
             PlayerUser::AddCapped(ControlPlayerUser::Instance->player.showadsTime, 1);
     else
-        eng::Engine::current().log.error("GameFlowmanager: no profile owner, the start-up is not counted");
+        eng::log().error("GameFlowmanager: no profile owner, the start-up is not counted");
     co_await eng::seconds(1);
     auto& engine = eng::Engine::current();
     if (!engine.scenes.load(kHomeScene)) engine.log.error(std::string("no scene named ") + kHomeScene);

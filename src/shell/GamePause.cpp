@@ -44,7 +44,7 @@ void GamePause::OnMuteFxClick() {
 }
 
 void GamePause::OnMuteMusicClick() {
-    eng::Engine::current().log.info("mte mssic");
+    eng::log().info("mte mssic");
     PlayerSetting* s = Settings();
     if (!s) return;
     s->isMuteSound = !s->isMuteSound;

@@ -30,10 +30,6 @@ using namespace PanelKit;
 using PanelPress::Click;
 using PanelPress::On;
 
-eng::Log& Log() {
-    return eng::Engine::current().log;
-}
-
 // A square cream button with an emoji, no caption.
 eng::Node* SmallButton(eng::Node& parent, std::string name, const Layout& layout, const char* glyph,
                        std::function<void()> onClick) {
@@ -145,10 +141,10 @@ void GameSetting::LoginSuccess() {
     if (fb && fb->HasAccessToken()) {
         if (UICanvas::Instance) UICanvas::Instance->ShowLoading(true);
         PlayFabsManager::Instance()->LoginWithFacebook();
-        Log().info("login succes rồi");
+        eng::log().info("login succes rồi");
         ShowLoginButtons(true);
     } else {
-        Log().info("current accesstoken = null");
+        eng::log().info("current accesstoken = null");
         ShowLoginButtons(false);
     }
 }
@@ -163,7 +159,7 @@ void GameSetting::ShowLoginButtons(bool loggedIn) {
 }
 
 void GameSetting::OnPreviousLanguage() {
-    Log().info("on pre laneg");
+    eng::log().info("on pre laneg");
     const int count = static_cast<int>(MultiLang::Languages.size());
     if (count == 0) return;
     idDropDown = idDropDown - 1 < 0 ? count - 1 : idDropDown - 1;
@@ -176,7 +172,7 @@ void GameSetting::OnNextlanguage() {
     const int count = static_cast<int>(MultiLang::Languages.size());
     if (count == 0) return;
     idDropDown = idDropDown + 1 >= count ? 0 : idDropDown + 1;
-    Log().info("on next laneg");
+    eng::log().info("on next laneg");
     Click();
     MultiLang::SetLanguage(MultiLang::Languages[static_cast<std::size_t>(idDropDown)].Code);
     ShowLanguage();

@@ -130,7 +130,7 @@ void PlayerInformation::UpdatePlayerName() {
 }
 
 void PlayerInformation::OnEndEdit(const std::string& text) {
-    eng::Engine::current().log.info("no co vo dau ma vao" + OneLine(text));
+    eng::log().info("no co vo dau ma vao" + OneLine(text));
     if (!ControlPlayerUser::Instance) return;
     const std::size_t length = eng::utf8Length(text);
     if (length > 0 && length <= kMaxNameLength) {

@@ -26,7 +26,7 @@ void QuitGame::OnQUitClick() {
     if (quitApplication)
         quitApplication();
     else
-        eng::Engine::current().log.info("QuitGame: nothing to quit");
+        eng::log().info("QuitGame: nothing to quit");
 }
 
 void QuitGame::OnNoClick() {

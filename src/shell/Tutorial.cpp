@@ -59,10 +59,6 @@ eng::TweenManager* Tweens() {
     return eng::Engine::current().tweens.get();
 }
 
-eng::Log& Log() {
-    return eng::Engine::current().log;
-}
-
 }  // namespace
 
 void Tutorial::ShowTutorial() {
@@ -126,7 +122,7 @@ void Tutorial::ShowStep(int i) {
     if (tweens) tweens->kill(label);
     label->text.clear();
     if (i < 0 || i >= static_cast<int>(tutorialMessages.size())) {
-        Log().error("Tutorial: no message for step " + std::to_string(i));
+        eng::log().error("Tutorial: no message for step " + std::to_string(i));
         return;
     }
     const std::string& message = tutorialMessages[static_cast<std::size_t>(i)];

@@ -42,10 +42,6 @@
 
 namespace {
 
-eng::Log& Log() {
-    return eng::Engine::current().log;
-}
-
 using PanelPress::Click;
 
 }  // namespace
@@ -92,7 +88,7 @@ void UICanvas::start() {
         player.LevelSelected = pendingLevel;
         // A player can only choose an open level, so the level asked for counts as open.
         if (player.MaxLevelUnlockted < pendingLevel) {
-            Log().info("--level " + std::to_string(pendingLevel) + " opens the levels up to it");
+            eng::log().info("--level " + std::to_string(pendingLevel) + " opens the levels up to it");
             player.MaxLevelUnlockted = pendingLevel;
         }
         pendingLevel = 0;
@@ -268,7 +264,7 @@ void UICanvas::ShowGameLoose(std::function<void()> onReviveClick, std::function<
 void UICanvas::OnLuckyWheelClick(std::function<void()> onCollect) {
     if (eng::Node* panel = luckyWheel.get())
         if (auto* wheel = panel->get<LuckyWheel>()) return wheel->OnShowSpin(std::move(onCollect));
-    Log().info("LuckyWheel: no wheel panel");
+    eng::log().info("LuckyWheel: no wheel panel");
     if (onCollect) onCollect();
 }
 
@@ -329,8 +325,8 @@ void UICanvas::ACHideLoading() {
 }
 
 void UICanvas::ShowPopupReceive(eng::TexturePtr img, int type, int pack) {
-    Log().info("ShowPopupReceive: kind " + std::to_string(type) +
-               (type == 2 ? ", pack " + std::to_string(pack) : std::string()));
+    eng::log().info("ShowPopupReceive: kind " + std::to_string(type) +
+                    (type == 2 ? ", pack " + std::to_string(pack) : std::string()));
     if (eng::Node* panel = popupReceive.get())
         if (auto* notice = panel->get<PopupShowReceive>()) notice->ShowReceive(std::move(img), type, pack);
 }

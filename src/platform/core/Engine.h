@@ -75,7 +75,11 @@ private:
     Engine* previous_ = nullptr;
 };
 
-// Shorthands for the game code.
+// Shorthands for the game code: the current engine's log, and a deferred call.
+inline Log& log() {
+    return Engine::current().log;
+}
+
 inline Scheduler::Id after(double seconds, std::function<void()> fn, std::vector<Watch> guards = {}) {
     return Engine::current().scheduler.after(seconds, std::move(fn), std::move(guards));
 }

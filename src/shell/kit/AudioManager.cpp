@@ -8,10 +8,6 @@
 
 namespace {
 
-eng::Log& log() {
-    return eng::Engine::current().log;
-}
-
 // The profile's settings; the defaults before the profile owner exists.
 PlayerSetting settings() {
     return ControlPlayerUser::Instance ? ControlPlayerUser::Instance->player.playerSetting : PlayerSetting{};
@@ -25,7 +21,7 @@ void AudioManager::awake() {
     ProfileSound::current = this;
     auto& engine = eng::Engine::current();
     if (!engine.audio) {
-        log().warning("AudioManager: the engine has no audio, every sound is skipped");
+        eng::log().warning("AudioManager: the engine has no audio, every sound is skipped");
         return;
     }
     eng::Audio& audio = *engine.audio;
@@ -59,7 +55,7 @@ void AudioManager::InitMusic() {
 
 void AudioManager::OnPlaySound(const std::string& audio) {
     if (settings().isMuteFx) {
-        log().info("bị mute object");
+        eng::log().info("bị mute object");
         return;
     }
     if (audioFx) audioFx->playOneShot(audio);
@@ -98,7 +94,7 @@ void AudioManager::PlayStar3Win() {
 
 void AudioManager::PlayAudioStar(int star) {
     if (star < 0 || star >= static_cast<int>(audioStars.size())) {
-        log().warning("AudioManager: no star sound " + std::to_string(star));
+        eng::log().warning("AudioManager: no star sound " + std::to_string(star));
         return;
     }
     OnPlaySound(audioStars[static_cast<std::size_t>(star)]);

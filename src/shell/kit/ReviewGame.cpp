@@ -9,12 +9,6 @@
 #include "platform/storage/Prefs.h"
 #include "services/ReviewService.h"
 
-namespace {
-eng::Log& Log() {
-    return eng::Engine::current().log;
-}
-}  // namespace
-
 void ReviewGame::awake() {
     eng::claimInstance(Instance, this, eng::SecondInstance::Destroyed, true);
 }
@@ -38,12 +32,12 @@ void ReviewGame::ShowReview() {
     if (Asks(count))
         startRoutine(StartTheReview());
     else
-        Log().info("Call Show review but not enter" + std::to_string(count) + "/" +
-                   std::to_string(startreview));
+        eng::log().info("Call Show review but not enter" + std::to_string(count) + "/" +
+                        std::to_string(startreview));
 }
 
 eng::Routine ReviewGame::StartTheReview() {
-    Log().info("StartTheReview");
+    eng::log().info("StartTheReview");
     co_await eng::seconds(1);
     // The service lives as long as this routine: once the routine is stopped, no answer reaches it.
     const std::unique_ptr<ReviewService> reviewManager = ReviewService::Create();
@@ -51,7 +45,7 @@ eng::Routine ReviewGame::StartTheReview() {
     reviewManager->RequestReviewFlow([&answer](const ReviewService::ReviewInfo& info) { answer = info; });
     while (!answer) co_await eng::nextFrame();
     if (!answer->ok()) {
-        Log().warning("ReviewGame: the review request failed: " + answer->error);
+        eng::log().warning("ReviewGame: the review request failed: " + answer->error);
         co_return;
     }
     bool ended = false;
