@@ -34,7 +34,6 @@ const Color kChipTop = Color::rgba255(255, 255, 255, 240);
 const Color kChipBottom = Color::rgba255(240, 232, 255, 240);
 const Color kChipRim = Color::rgba255(150, 120, 210, 210);
 const Color kTag = Color::rgba255(46, 30, 92, 215);
-const Color kTimer = Color::rgba255(46, 30, 92);
 const Color kBarTop = Color::rgba255(104, 76, 196);
 const Color kBarBottom = Color::rgba255(70, 46, 150);
 const Color kMarker = Color::rgba255(236, 64, 84);

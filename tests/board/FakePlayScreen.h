@@ -10,7 +10,7 @@
 
 namespace boardtest {
 
-class FakePlayScreen : public PlayScreen {
+class FakePlayScreen final : public PlayScreen {
 public:
     struct Offer {
         int BuyID = 0;

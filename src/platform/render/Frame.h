@@ -113,7 +113,7 @@ private:
     std::optional<Rect> maskCut(const SeenSprite& s, const Affine2& toScreen) const;
 
     std::uint64_t changes_ = 0;
-    bool valid_ = false, resort_ = true;
+    bool resort_ = true;
     Vec2 screen_;
     std::vector<SeenSprite> sprites_;   // in tree order
     std::vector<std::uint32_t> order_;  // sprites_ back to front
