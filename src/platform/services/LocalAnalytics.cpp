@@ -47,12 +47,10 @@ void LocalAnalytics::logEvent(const std::string& name, const std::vector<Paramet
 LocalRemoteConfig::LocalRemoteConfig(Engine& engine, const RemoteConfigSettings& settings,
                                      std::filesystem::path file)
     : engine_(engine), settings_(settings), file_(std::move(file)) {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return;
-    std::ostringstream text;
-    text << in.rdbuf();
+    const std::optional<std::string> text = readFile(file_);
+    if (!text) return;
     try {
-        const Json values = parseJson(text.str());
+        const Json values = parseJson(*text);
         if (!values.is_object()) throw JsonError("", "not an object");
         for (const auto& [key, value] : values.items())
             if (value.is_number_integer()) active_[key] = value.get<std::int64_t>();

@@ -75,15 +75,13 @@ std::optional<CloudError> LocalCloud::refused(const std::string& kind) const {
 
 std::optional<LocalCloud::Account> LocalCloud::read(const std::filesystem::path& file,
                                                     CloudError& error) const {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = readFile(file);
+    if (!text) {
         error = serviceError("AccountNotFound", "no such account");
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     try {
-        const Json j = parseJson(text.str());
+        const Json j = parseJson(*text);
         if (!j.is_object()) throw JsonError("", "not an object");
         Account account;
         const Json& id = j.value("playerId", Json());

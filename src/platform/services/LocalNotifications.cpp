@@ -75,12 +75,10 @@ LocalNotifications::LocalNotifications(Engine& engine, std::filesystem::path fil
 }
 
 void LocalNotifications::read() {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    const std::optional<std::string> bytes = readFile(file_);
+    if (!bytes) return;
     try {
-        const Json file = parseJson(bytes.str());
+        const Json file = parseJson(*bytes);
         if (!file.is_object()) throw JsonError("", "not an object");
         std::optional<NotificationChannel> channel;
         if (const auto c = file.find("channel"); c != file.end() && !c->is_null()) {

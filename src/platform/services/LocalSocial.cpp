@@ -217,12 +217,10 @@ void LocalSocial::remember() {
 }
 
 void LocalSocial::recall() {
-    std::ifstream in(loginFile_, std::ios::binary);
-    if (!in) return;
-    std::ostringstream text;
-    text << in.rdbuf();
+    const std::optional<std::string> text = readFile(loginFile_);
+    if (!text) return;
     try {
-        const Json state = parseJson(text.str());
+        const Json state = parseJson(*text);
         if (!state.is_object()) throw JsonError("", "not an object");
         const auto loggedIn = state.find("loggedIn");
         if (loggedIn == state.end() || !loggedIn->is_boolean())

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace eng {
 
@@ -32,6 +34,14 @@ std::string writeFileAtomically(const std::filesystem::path& file, std::string_v
     std::error_code ignored;
     std::filesystem::remove(companion, ignored);
     return ec.message();
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::move(text).str();
 }
 
 }  // namespace eng
