@@ -314,8 +314,12 @@ nlohmann::ordered_json Driver::dump() {
     return j;
 }
 
+std::string Driver::dumpText() {
+    return dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
 void Driver::writeDump(const fs::path& file) {
-    const std::string text = dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string text = dumpText();
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     if (const std::string problem = eng::writeFile(file, text); !problem.empty()) {

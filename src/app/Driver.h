@@ -88,6 +88,8 @@ public:
 
     // The state dump: time, frame, prefs, audio and log, and the registered members, in the design's order.
     nlohmann::ordered_json dump();
+    // The dump as the dump command writes it (indented by two, invalid UTF-8 replaced, a final newline).
+    std::string dumpText();
     void writeDump(const std::filesystem::path& file);
 
     // Runs a read script; stops after quit or kill. Throws ScriptError naming the failing line.
