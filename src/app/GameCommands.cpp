@@ -11,7 +11,9 @@
 #include "editor/CreateMapManager.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/render/Canvas.h"
 #include "platform/storage/Json.h"
+#include "platform/ui/Controls.h"
 #include "profile/ControlPlayerUser.h"
 #include "services/Analytics.h"
 #include "services/AppLovinAdsManager.h"
@@ -22,6 +24,23 @@ namespace app {
 
 namespace {
 using Json = nlohmann::ordered_json;
+
+// Every control shown on a canvas, by node path: its bounding box on the 1080 x 1920 canvas and whether it
+// takes a press now. A driver outside the program (the browser's smoke test) taps these rectangles.
+void addShownControls(const eng::Node& node, Json& out) {
+    if (!node.activeInHierarchy()) return;
+    const auto* control = node.get<eng::Control>();
+    const auto* layout = node.get<eng::RectTransform>();
+    if (control && layout) {
+        const eng::Rect r = layout->canvasRect();
+        out[node.path()] = Json{{"x", eng::jsonFloat(r.x)},
+                                {"y", eng::jsonFloat(r.y)},
+                                {"w", eng::jsonFloat(r.w)},
+                                {"h", eng::jsonFloat(r.h)},
+                                {"interactable", control->isInteractable()}};
+    }
+    for (const eng::NodePtr& child : node.children()) addShownControls(*child, out);
+}
 }  // namespace
 
 void addGameCommands(Registry& registry) {
@@ -62,6 +81,12 @@ void addGameDumpMembers(Registry& registry) {
         if (UICanvas::Instance)
             for (const std::string& name : PanelChain::VisiblePanels()) panels.push_back(name);
         return panels;
+    });
+    registry.addDumpMember("controls", [](Driver&) {
+        Json controls = Json::object();
+        for (const eng::Node* scene : eng::Engine::current().scenes.scenes())
+            addShownControls(*scene, controls);
+        return controls;
     });
     registry.addDumpMember("panelStates",
                            [](Driver&) { return UICanvas::Instance ? PanelChain::PanelStates() : Json(); });
