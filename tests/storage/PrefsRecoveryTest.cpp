@@ -136,6 +136,7 @@ const Damage kDamages[] = {
          makeStore(file);
          rawExec(file, "CREATE TABLE extra (x)");
      }},
+    {"zero bytes", [](const fs::path& file) { std::ofstream(file, std::ios::binary).flush(); }},
     {"a folder in its place",
      [](const fs::path& file) {
          fs::create_directory(file);
@@ -250,9 +251,9 @@ TEST(PrefsRecovery, DamageMetDuringARunSetsTheFileAsideAndTheStoreGoesOnWithANew
     }
 }
 
-// Writes that fail as on a full disk: nothing is set aside, the old value stays, and the store writes
-// again once the disk has room.
-TEST(PrefsRecovery, AFailingWriteKeepsTheOldValueAndALaterOneSucceeds) {
+// Writes that fail as on a full disk: nothing is set aside, the run reads what it wrote, and once the
+// disk has room the keys changed meanwhile are written beside those the file held.
+TEST(PrefsRecovery, AFailingWriteIsKeptForTheRunAndSavedOnceTheFileCanBeWritten) {
     for (int code : {SQLITE_FULL, SQLITE_IOERR_WRITE, SQLITE_READONLY}) {
         SCOPED_TRACE("write error " + std::to_string(code));
         TempDir dir;
@@ -261,25 +262,39 @@ TEST(PrefsRecovery, AFailingWriteKeepsTheOldValueAndALaterOneSucceeds) {
         Opener opener;
         auto p = opener.open(file);
         ASSERT_TRUE(p->setString("DataPlayer", "level 3"));
+        ASSERT_TRUE(p->setString("name", "Lan"));
+        ASSERT_TRUE(p->setInt("old", 1));
 
         vfs.failWrites(code);
         EXPECT_FALSE(p->setString("DataPlayer", "level 4"));
-        EXPECT_FALSE(p->setInt("coins", 10));
-        EXPECT_FALSE(p->deleteKey("DataPlayer"));
         EXPECT_GT(vfs.failedWrites(), 0);
-        EXPECT_EQ(p->getString("DataPlayer"), "level 3");
-        EXPECT_FALSE(p->hasKey("coins"));
+        EXPECT_EQ(p->access(), Prefs::Access::ReadOnly);
+        EXPECT_FALSE(p->setInt("coins", 10));
+        EXPECT_FALSE(p->deleteKey("old"));
+        EXPECT_FALSE(p->setAll({{"a", std::int64_t{1}}, {"b", 2.5}}));
+        EXPECT_EQ(p->getString("DataPlayer"), "level 4");
+        EXPECT_EQ(p->getInt("coins"), 10);
+        EXPECT_FALSE(p->hasKey("old"));
+        EXPECT_EQ(p->getFloat("b"), 2.5);
+        EXPECT_EQ(p->getString("name"), "Lan");
 
         vfs.failWrites(SQLITE_OK);
         EXPECT_TRUE(p->setString("DataPlayer", "level 5"));
+        EXPECT_EQ(p->access(), Prefs::Access::Writable);
         p.reset();
         EXPECT_TRUE(opener.setAside.empty());
         EXPECT_EQ(names(dir.path()), std::vector<std::string>{"prefs.sqlite"});
-        EXPECT_EQ(opener.open(file)->getString("DataPlayer"), "level 5");
+        auto reopened = opener.open(file);
+        EXPECT_EQ(reopened->getString("DataPlayer"), "level 5");
+        EXPECT_EQ(reopened->getInt("coins"), 10);
+        EXPECT_FALSE(reopened->hasKey("old"));
+        EXPECT_EQ(reopened->getInt("a"), 1);
+        EXPECT_EQ(reopened->getString("name"), "Lan");
     }
 }
 
-// A store that cannot be opened for writing is read as it is and written again when it can be.
+// A store that cannot be opened for writing is read as it is and left unchanged; once it can be written,
+// what the run changed goes to it and everything else it held stays.
 TEST(PrefsRecovery, AStoreThatCannotBeWrittenIsReadAsItIsAndLeftUnchanged) {
     TempDir dir;
     const fs::path file = dir / "prefs.sqlite";
@@ -293,16 +308,23 @@ TEST(PrefsRecovery, AStoreThatCannotBeWrittenIsReadAsItIsAndLeftUnchanged) {
     EXPECT_EQ(p->getInt("coins"), 500);
     EXPECT_EQ(p->entries().size(), 21u);
     EXPECT_FALSE(p->setInt("coins", 900));
-    EXPECT_EQ(p->getInt("coins"), 500);
+    EXPECT_FALSE(p->deleteKey("k2"));
+    EXPECT_EQ(p->getInt("coins"), 900);
+    EXPECT_FALSE(p->hasKey("k2"));
     EXPECT_EQ(readFile(file), before);
     EXPECT_TRUE(opener.setAside.empty());
 
     vfs.readOnly(false);
-    EXPECT_TRUE(p->setInt("coins", 900));
+    EXPECT_TRUE(p->setInt("stars", 3));
     EXPECT_EQ(p->access(), Prefs::Access::Writable);
     EXPECT_EQ(p->getString("k1"), std::string(100, 'b'));
     p.reset();
-    EXPECT_EQ(opener.open(file)->getInt("coins"), 900);
+    auto reopened = opener.open(file);
+    EXPECT_EQ(reopened->getInt("coins"), 900);
+    EXPECT_EQ(reopened->getInt("stars"), 3);
+    EXPECT_FALSE(reopened->hasKey("k2"));
+    EXPECT_EQ(reopened->getString("k1"), std::string(100, 'b'));
+    EXPECT_EQ(reopened->entries().size(), 21u);
 }
 
 // No store can be made at all (a read-only folder, a full disk on a first start): the run's values live

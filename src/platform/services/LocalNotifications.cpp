@@ -102,8 +102,8 @@ void LocalNotifications::read() {
         channel_ = std::move(channel);
         scheduled_ = std::move(scheduled);
     } catch (const JsonError& e) {
-        engine_.log.warning("notifications: " + file_.string() + " cannot be read (" + e.what() +
-                            "); nothing is scheduled");
+        engine_.log.warning("notifications: " + file_.string() + " cannot be read (" + e.what() + "), " +
+                            keepDamaged(file_) + "; nothing is scheduled");
     }
 }
 

@@ -236,8 +236,8 @@ void LocalSocial::recall() {
         loggedIn_ = loggedIn->get<bool>();
         permissions_ = loggedIn_ ? std::move(permissions) : std::vector<std::string>{};
     } catch (const JsonError& e) {
-        engine_.log.warning("social: " + loginFile_.string() + " cannot be read (" + e.what() +
-                            "); logged out");
+        engine_.log.warning("social: " + loginFile_.string() + " cannot be read (" + e.what() + "), " +
+                            keepDamaged(loginFile_) + "; logged out");
         loggedIn_ = false;
         permissions_.clear();
     }

@@ -36,6 +36,43 @@ std::string writeFileAtomically(const std::filesystem::path& file, std::string_v
     return ec.message();
 }
 
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file, const std::string& keptAs,
+                                               const std::vector<std::string>& companions,
+                                               std::string& error) {
+    namespace fs = std::filesystem;
+    const auto present = [](const std::string& p) {
+        std::error_code ec;
+        return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+    };
+    const auto taken = [&](const std::string& name) {
+        if (present(name)) return true;
+        for (const std::string& companion : companions)
+            if (present(name + companion)) return true;
+        return false;
+    };
+    std::string kept = keptAs;
+    for (int n = 2; taken(kept); ++n) kept = keptAs + "-" + std::to_string(n);
+    std::error_code ec;
+    fs::rename(file, kept, ec);
+    if (ec) {
+        error = ec.message();
+        return std::nullopt;
+    }
+    for (const std::string& companion : companions) {
+        const std::string from = file.string() + companion;
+        if (!present(from)) continue;
+        fs::rename(from, kept + companion, ec);
+        if (ec) error += from + ": " + ec.message() + "; ";
+    }
+    return kept;
+}
+
+std::string keepDamaged(const std::filesystem::path& file) {
+    std::string error;
+    const auto kept = moveAside(file, file.string() + ".damaged", {}, error);
+    return kept ? "kept as " + kept->string() : "left where it is (" + error + ")";
+}
+
 std::optional<std::string> readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;

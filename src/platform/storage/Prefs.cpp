@@ -2,10 +2,11 @@
 
 #include <sqlite3.h>
 
-#include <array>
+#include <algorithm>
 #include <optional>
 
 #include "platform/core/Log.h"
+#include "platform/storage/FileWrite.h"
 
 namespace eng {
 
@@ -17,7 +18,7 @@ constexpr int kReadWrite = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
 constexpr int kReadOnly = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
 
 // The journal files a store file may have beside it; they go where it goes.
-constexpr std::array<const char*, 3> kCompanions = {"-wal", "-shm", "-journal"};
+const std::vector<std::string> kCompanions = {"-wal", "-shm", "-journal"};
 
 // Leaves a cached statement ready for its next use, whatever way the caller leaves.
 struct ResetOnExit {
@@ -265,8 +266,8 @@ struct Prefs::Connection {
             error);
     }
 
-    // Writes the entries in one transaction: all of them or none.
-    bool putAll(const std::vector<Entry>& entries) {
+    // Writes the entries and removes the keys in one transaction: all of them or none.
+    bool putAll(const std::vector<Entry>& entries, const std::vector<std::string>& removed = {}) {
         // A value's alternative is its kind.
         static_assert(std::is_same_v<std::variant_alternative_t<kInt, Value>, std::int64_t> &&
                       std::is_same_v<std::variant_alternative_t<kFloat, Value>, double> &&
@@ -276,6 +277,11 @@ struct Prefs::Connection {
             exec("BEGIN IMMEDIATE");
             for (const Entry& e : entries)
                 if (put(e.key, static_cast<int>(e.value.index()), e.value, error) != SQLITE_DONE)
+                    throw OpenFailure{OpenFailure::Unusable, error};
+            for (const std::string& key : removed)
+                if (runStatement(
+                        remove, [&](sqlite3_stmt* s) { bindKey(s, key); }, [](sqlite3_stmt*) {}, error) !=
+                    SQLITE_DONE)
                     throw OpenFailure{OpenFailure::Unusable, error};
             exec("COMMIT");
             return true;
@@ -322,8 +328,13 @@ void Prefs::connect() const {
     };
 
     std::error_code ec;
+    // SQLite would take a file of no bytes for a new store and write into it; it may be what is left of
+    // one, so it is set aside like any other damage.
+    const bool zeroBytes = fs::is_regular_file(file_, ec) && fs::file_size(file_, ec) == 0;
     if (fs::is_directory(file_, ec))
         failure = OpenFailure{OpenFailure::Damaged, "a folder is in its place"};
+    else if (zeroBytes)
+        failure = OpenFailure{OpenFailure::Damaged, "an empty file of zero bytes"};
     else
         attempt(name, kReadWrite);
     if (failure && failure->kind != OpenFailure::Damaged) {
@@ -342,12 +353,14 @@ void Prefs::connect() const {
         if (kept) {
             nothingToLose = true;
             attempt(name, kReadWrite);
+        } else if (zeroBytes) {
+            nothingToLose = true;
         }
     }
     if (failure)
         detach(nothingToLose, failure->why);
-    else if (access_ == Access::ReadOnly && log_)
-        log_->warning("preference store " + name + " is read as it is; writes to it fail");
+    else if (access_ == Access::ReadOnly)
+        holdInMemory("it is opened for reading only");
     // Told once the store can be used again, so that whoever is told may read and write it.
     if (kept && recovery_.onSetAside) recovery_.onSetAside(*kept);
 }
@@ -356,6 +369,7 @@ void Prefs::detach(bool adoptable, const std::string& why) const {
     connection_ = Connection::open(":memory:", kReadWrite, true);
     access_ = Access::Detached;
     adoptable_ = adoptable;
+    unsaved_.clear();
     if (log_)
         log_->warning("preference store " + file_.string() + " cannot be used (" + why +
                       "): this run's preferences are kept in memory only");
@@ -363,30 +377,15 @@ void Prefs::detach(bool adoptable, const std::string& why) const {
 
 std::optional<fs::path> Prefs::setAside() const {
     const std::string name = file_.string();
-    const std::string base = name + ".damaged-" + stamp(recovery_.now());
-    const auto taken = [](const std::string& kept) {
-        if (present(kept)) return true;
-        for (const char* companion : kCompanions)
-            if (present(kept + companion)) return true;
-        return false;
-    };
-    // Never over an earlier one: two damaged stores in the same second are kept as -2, -3, ...
-    std::string kept = base;
-    for (int n = 2; taken(kept); ++n) kept = base + "-" + std::to_string(n);
-    std::error_code ec;
-    fs::rename(file_, kept, ec);
-    if (ec) {
-        if (log_)
-            log_->error("preference store " + name + " cannot be set aside, left as it is: " + ec.message());
+    std::string error;
+    const auto kept = moveAside(file_, name + ".damaged-" + stamp(recovery_.now()), kCompanions, error);
+    if (!kept) {
+        if (log_) log_->error("preference store " + name + " cannot be set aside, left as it is: " + error);
         return std::nullopt;
     }
-    for (const char* companion : kCompanions)
-        if (present(name + companion)) {
-            fs::rename(name + companion, kept + companion, ec);
-            if (ec && log_)
-                log_->error("preference store " + name + companion + " cannot be set aside: " + ec.message());
-        }
-    if (log_) log_->warning("preference store " + name + " set aside as " + kept + "; a new one starts");
+    if (!error.empty() && log_) log_->error("preference store: a companion cannot be set aside: " + error);
+    if (log_)
+        log_->warning("preference store " + name + " set aside as " + kept->string() + "; a new one starts");
     return kept;
 }
 
@@ -401,6 +400,24 @@ void Prefs::recover() const {
     }
     connect();
     if (recovery_.onSetAside) recovery_.onSetAside(*kept);
+}
+
+void Prefs::holdInMemory(const std::string& why) const {
+    std::vector<Entry> there;
+    std::string error;
+    if (connection_->list(there, error) != SQLITE_DONE) {
+        detach(false, "its values cannot be read: " + error);
+        return;
+    }
+    auto memory = Connection::open(":memory:", kReadWrite, true);
+    memory->putAll(there);
+    connection_ = std::move(memory);
+    access_ = Access::ReadOnly;
+    unsaved_.clear();
+    if (log_)
+        log_->warning("preference store " + file_.string() + " cannot be written (" + why +
+                      "): its values are read as they are and this run's changes are kept in memory "
+                      "until it can be");
 }
 
 void Prefs::retryWritable() {
@@ -420,6 +437,22 @@ void Prefs::retryWritable() {
         if (c->list(there, error) != SQLITE_DONE || !there.empty()) return;
         if (connection_->list(kept, error) != SQLITE_DONE || !c->putAll(kept)) return;
         adoptable_ = false;
+    } else {
+        // Only the keys this run changed: every other key keeps what the file holds.
+        std::vector<Entry> changed;
+        std::vector<std::string> removed;
+        std::vector<Entry> all;
+        std::string error;
+        if (connection_->list(all, error) != SQLITE_DONE) return;
+        for (const std::string& key : unsaved_) {
+            const auto e = std::find_if(all.begin(), all.end(), [&](const Entry& x) { return x.key == key; });
+            if (e == all.end())
+                removed.push_back(key);
+            else
+                changed.push_back(*e);
+        }
+        if (!c->putAll(changed, removed)) return;
+        unsaved_.clear();
     }
     connection_ = std::move(c);
     access_ = Access::Writable;
@@ -480,14 +513,25 @@ std::string Prefs::getString(std::string_view key, std::string_view fallback) co
     return rc == SQLITE_DONE && v ? *v : std::string(fallback);
 }
 
+bool Prefs::held(int rc, const std::string& error) const {
+    if (rc == SQLITE_DONE || isDamage(rc) || access_ != Access::Writable) return false;
+    holdInMemory(error);
+    return true;
+}
+
+bool Prefs::saved(int rc, std::string_view key) const {
+    if (rc == SQLITE_DONE && access_ == Access::ReadOnly) unsaved_.insert(std::string(key));
+    return rc == SQLITE_DONE && (access_ == Access::Writable || access_ == Access::Memory);
+}
+
 bool Prefs::write(std::string_view key, Kind kind, const Value& value) {
     retryWritable();
     std::string error;
     int rc = connection_->put(key, kind, value, error);
     settle(rc, "write " + std::string(key), error);
-    // Damage moved the store to a new file: the write is made there.
-    if (isDamage(rc)) rc = connection_->put(key, kind, value, error);
-    return rc == SQLITE_DONE && access_ != Access::Detached;
+    // Damage moved the store to a new file, a file that cannot be written to memory: the write is made there.
+    if (isDamage(rc) || held(rc, error)) rc = connection_->put(key, kind, value, error);
+    return saved(rc, key);
 }
 
 bool Prefs::setInt(std::string_view key, std::int64_t value) {
@@ -498,6 +542,15 @@ bool Prefs::setFloat(std::string_view key, double value) {
 }
 bool Prefs::setString(std::string_view key, std::string_view value) {
     return write(key, kString, std::string(value));
+}
+bool Prefs::setAll(const std::vector<Entry>& entries) {
+    retryWritable();
+    bool done = connection_->putAll(entries);
+    if (!done && log_) log_->error("preference store: a write of several keys failed; none was changed");
+    if (!done && held(SQLITE_ERROR, "a write of several keys failed")) done = connection_->putAll(entries);
+    bool all = done;
+    for (const Entry& e : entries) all = saved(done ? SQLITE_DONE : SQLITE_ERROR, e.key) && all;
+    return all;
 }
 
 bool Prefs::hasKey(std::string_view key) const {
@@ -519,8 +572,8 @@ bool Prefs::deleteKey(std::string_view key) {
     std::string error;
     int rc = remove(error);
     settle(rc, "delete " + std::string(key), error);
-    if (isDamage(rc)) rc = remove(error);
-    return rc == SQLITE_DONE && access_ != Access::Detached;
+    if (isDamage(rc) || held(rc, error)) rc = remove(error);
+    return saved(rc, key);
 }
 
 std::vector<Prefs::Entry> Prefs::entries() const {

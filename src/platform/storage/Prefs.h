@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,8 +26,10 @@ class Log;
 //   aside under a stamped name, `prefs.sqlite.damaged-20261223-211500` with its -wal, -shm and -journal
 //   companions, and the store goes on with a new file; this happens at opening and whenever a later read
 //   or write meets the damage (a write is then made again on the new file);
-// - a file that cannot be written (read-only file or folder, full disk, no permission) is read as it is;
-//   each write first tries to open it for writing again;
+// - a file that cannot be written (read-only file or folder, full disk, no permission), found so at opening
+//   or when a write fails, is read as it is into memory: reads see the run's writes over its values, but
+//   a write answers false, as it was not saved. Each write first tries the file again and, once it can be
+//   written, the keys the run changed go to it in one transaction, every other key keeping what it holds;
 // - a file that cannot be opened at all leaves the store in memory for the run ("detached"): reads see
 //   the run's writes, but a write answers false, as it was not saved. When there was nothing to lose (no
 //   file, an empty one), each write first tries to create the file again and, once it can, copies what
@@ -41,7 +44,7 @@ public:
 
     enum class Access {
         Writable,  // the file, for reading and writing
-        ReadOnly,  // the file, for reading only
+        ReadOnly,  // what the file held, in memory with the run's changes: the file cannot be written
         Detached,  // memory only: the file could not be opened
         Memory,    // a store made in memory on purpose (openInMemory)
     };
@@ -69,11 +72,14 @@ public:
     double getFloat(std::string_view key, double fallback = 0) const;
     std::string getString(std::string_view key, std::string_view fallback = {}) const;
 
-    // Answers whether the value was saved. A failed write (disk full, read-only file) is logged and the
-    // old value stays; a detached store keeps the value for the run and answers false.
+    // Answers whether the value was saved. A failed write (disk full, read-only file) is logged, and the
+    // store keeps the value for the run and answers false, as a detached one does.
     bool setInt(std::string_view key, std::int64_t value);
     bool setFloat(std::string_view key, double value);
     bool setString(std::string_view key, std::string_view value);
+    // Writes every entry in one transaction: a kill or a failure leaves all of them old or all new.
+    // Answers whether they were saved, as the single writes do.
+    bool setAll(const std::vector<Entry>& entries);
 
     bool hasKey(std::string_view key) const;
     bool deleteKey(std::string_view key);
@@ -98,8 +104,14 @@ private:
     void detach(bool adoptable, const std::string& why) const;
     // Drops a connection that met damage, sets its file aside and goes on with a new one.
     void recover() const;
+    // Reads what the connection holds into memory, where the run's writes go from now on (ReadOnly).
+    void holdInMemory(const std::string& why) const;
     // A read-only or detached store tries the file again before a write.
     void retryWritable();
+    // After a write that failed with `rc`: moves a writable store to memory, answering whether it did.
+    bool held(int rc, const std::string& error) const;
+    // Whether a write that ended with `rc` was saved in the file; a key written while ReadOnly waits for it.
+    bool saved(int rc, std::string_view key) const;
     // Logs a failed step; damage moves the store to a new file.
     void settle(int rc, std::string_view what, const std::string& error) const;
     bool write(std::string_view key, Kind kind, const Value& value);
@@ -111,6 +123,8 @@ private:
     mutable Access access_ = Access::Memory;
     // A detached store whose file held nothing: its writes may go to a new file later.
     mutable bool adoptable_ = false;
+    // ReadOnly: the keys written or deleted in memory that the file does not have yet.
+    mutable std::set<std::string> unsaved_;
 };
 
 }  // namespace eng
