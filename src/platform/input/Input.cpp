@@ -67,8 +67,14 @@ Vec2 Input::pointer() const {
     return pointer_ ? *pointer_ : canvasSize() * 0.5f;
 }
 
-Vec2 Input::windowToCanvas(float x, float y) const {
-    return Vec2{x, y} * (1 / canvasScale());
+Vec2 Input::windowToCanvas(std::uint32_t windowId, float x, float y) const {
+    // A window on a dense screen (a browser's device pixel ratio) has more pixels than window units: the
+    // mouse speaks in units, the canvas is laid over the pixels.
+    float pixelsPerUnit = 1;
+    int w = 0, h = 0;
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &w, &h);
+    if (w > 0) pixelsPerUnit = screenSize().x / static_cast<float>(w);
+    return Vec2{x, y} * (pixelsPerUnit / canvasScale());
 }
 
 void Input::handleSdlEvent(const SDL_Event& e) {
@@ -76,7 +82,8 @@ void Input::handleSdlEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            const Vec2 p = windowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            const Vec2 p = windowToCanvas(e.button.windowID, static_cast<float>(e.button.x),
+                                          static_cast<float>(e.button.y));
             if (e.button.button == SDL_BUTTON_LEFT)
                 queue_.push_back({down ? Event::Kind::Down : Event::Kind::Up, p});
             else if (e.button.button == SDL_BUTTON_RIGHT)
@@ -84,7 +91,8 @@ void Input::handleSdlEvent(const SDL_Event& e) {
             break;
         }
         case SDL_MOUSEMOTION: {
-            const Vec2 p = windowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            const Vec2 p = windowToCanvas(e.motion.windowID, static_cast<float>(e.motion.x),
+                                          static_cast<float>(e.motion.y));
             if (e.motion.state & SDL_BUTTON_LMASK) queue_.push_back({Event::Kind::Move, p});
             if (e.motion.state & SDL_BUTTON_RMASK) queue_.push_back({Event::Kind::RightMove, p});
             if (!(e.motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)))
@@ -111,6 +119,8 @@ void Input::handleSdlEvent(const SDL_Event& e) {
             if (it == fingers_.end()) {
                 fingers_.push_back({id, px});
                 lastSpread_ = -1;
+                // In the queue's order: the first finger's press (SDL's mouse events) is a pinch from here.
+                if (fingers_.size() == 2) queue_.push_back({Event::Kind::SecondFinger, px});
             } else {
                 it->pixel = px;
             }
@@ -195,6 +205,9 @@ void Input::handle(const Event& e) {
         case Event::Kind::Text:
             if (TextField* f = focusedField()) f->type(e.text);
             break;
+        case Event::Kind::SecondFinger:
+            pinching_ = pointerIsDown_;
+            break;
     }
 }
 
@@ -237,6 +250,7 @@ void Input::focus(TextField* field) {
 
 void Input::pointerDown(Vec2 p) {
     pointerIsDown_ = true;
+    pinching_ = false;
     downAt_ = p;
     downControl_ = NodeRef{};
     dragControl_ = NodeRef{};
@@ -285,9 +299,10 @@ void Input::pointerUp(Vec2 p) {
     if (Node* drag = std::exchange(dragControl_, NodeRef{}).get())
         if (auto* c = drag->get<Control>()) c->onDragEnd(p);
     dragging_ = false;
-    // A drag that started on a control (a slider) has done its work; a long move elsewhere is a swipe.
+    // A drag that started on a control (a slider) has done its work; a long move elsewhere is a swipe; the
+    // fingers of a pinch leave in any order, within a frame or not, and none of them taps.
     const bool dragged = distance(p, downAt_) > kTapSlop;
-    if (dragged || fingers_.size() >= 2) return;
+    if (dragged || std::exchange(pinching_, false)) return;
     tapCanvasPoint(p);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -107,7 +108,8 @@ private:
             Hover,
             RightDown,
             RightMove,
-            RightUp
+            RightUp,
+            SecondFinger
         } kind;
         Vec2 point{};
         float amount = 0;
@@ -120,7 +122,8 @@ private:
     void pointerUp(Vec2 p);
     void rightMove(Vec2 p);
     TapResult routeToWorld(Vec2 canvasPoint);
-    Vec2 windowToCanvas(float x, float y) const;
+    // A point of the window (in SDL's window units) on the canvas.
+    Vec2 windowToCanvas(std::uint32_t windowId, float x, float y) const;
 
     std::vector<Event> queue_;
     std::set<std::string, std::less<>> down_, held_;
@@ -142,6 +145,8 @@ private:
     NodeRef downControl_;
     NodeRef dragControl_;
     bool dragging_ = false;
+    // A second finger touched while the pointer was down: the press is a pinch, never a tap.
+    bool pinching_ = false;
     NodeRef focused_;
 };
 
