@@ -284,8 +284,10 @@ public:
 
     bool openWindow(int w, int h, const std::string& title, std::string* error, RendererChoice choice) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(error, "no video: ");
+        // On a dense screen (a browser's device pixel ratio, a scaled desktop) the drawing takes every
+        // pixel, not one per window unit; the input scales the mouse's units to them.
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                   SDL_WINDOW_RESIZABLE);
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return fail(error, "no window: ");
