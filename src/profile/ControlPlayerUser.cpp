@@ -82,13 +82,38 @@ void ControlPlayerUser::KeepUnreadable(eng::Prefs& prefs, const std::string& tex
     player = PlayerUser{};
 }
 
-void ControlPlayerUser::SaveData() {
+void ControlPlayerUser::SaveData(const std::vector<eng::Prefs::Entry>& alongside) {
     const std::string json = eng::writeJson(player);
     eng::Prefs* prefs = eng::Engine::current().prefs.get();
     if (!prefs) eng::log().error("ControlPlayerUser: no preference store, the profile is not saved");
     // The profile stays in memory whatever happens, and each save writes the whole of it: a save that
     // succeeds after failed ones loses nothing of what was played meanwhile.
-    const bool saved = prefs && prefs->setString(kDataKey, json);
+    bool saved = false;
+    if (prefs && alongside.empty()) {
+        saved = prefs->setString(kDataKey, json);
+    } else if (prefs) {
+        std::vector<eng::Prefs::Entry> entries = alongside;
+        entries.push_back({kDataKey, json});
+        saved = prefs->setAll(entries);
+    }
+    if (saved) {
+        // One line a completed save, for following a run: what a kill right after it must still find.
+        std::string line = "Profile saved: coins ";
+        line.append(std::to_string(player.coint))
+            .append(", level ")
+            .append(std::to_string(player.MaxLevelUnlockted))
+            .append(", results ")
+            .append(std::to_string(player.listResult.size()))
+            .append(", stars ")
+            .append(std::to_string(player.GetAllStartArchieve()))
+            .append(", hints ")
+            .append(std::to_string(player.hintCount))
+            .append(", undos ")
+            .append(std::to_string(player.undoCount))
+            .append(", shuffles ")
+            .append(std::to_string(player.shufflecount));
+        eng::log().info(line);
+    }
     if (saved && saveFailing_) eng::log().info("ControlPlayerUser: the profile is saved again");
     if (!saved && !saveFailing_)
         eng::log().error("ControlPlayerUser: the profile could not be saved; trying again at the next save");

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "localisation/LanguageStore.h"
 #include "platform/scene/Behaviour.h"
@@ -27,8 +28,11 @@ public:
     // Loads the profile from the store; on a first start writes the defaults at once.
     void InitPlayer();
     // One store write of the whole profile, then the same text to the cloud save. A write that fails is
-    // made again, whole, at the next save; the first failure of a run tells the player.
-    void SaveData();
+    // made again, whole, at the next save; the first failure of a run tells the player. `alongside` are
+    // keys that belong with this state of the profile (a claim that gave what the profile now holds): they
+    // are written in the same transaction, so a kill leaves both or neither. A completed write is logged
+    // with a summary of what the profile holds.
+    void SaveData(const std::vector<eng::Prefs::Entry>& alongside = {});
     // Merges a cloud copy and tells every screen; a failure in the unlock lists is logged and stops there.
     void UpdatePlayer(const PlayerUser& p);
     // Reads a downloaded cloud copy (ReadCloudCopy) and merges what can be read; a copy that cannot be read

@@ -15,6 +15,7 @@
 #include "platform/ui/Build.h"
 #include "progression/ItemDailyReward.h"
 #include "shell/kit/GameUtils.h"
+#include "shell/kit/Glyphs.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelChain.h"
 #include "shell/kit/PanelKit.h"
@@ -87,14 +88,19 @@ int DaiyReward::CurrentDay() {
     return day >= 1 && day <= kDays ? static_cast<int>(day) : 1;
 }
 
-void DaiyReward::RecordClaim() {
-    eng::Engine& engine = eng::Engine::current();
+std::vector<eng::Prefs::Entry> DaiyReward::ClaimEntries() {
     const std::optional<Day> today = Today();
-    if (!engine.prefs || !today) return;
+    if (!today) return {};
     const int next = CurrentDay() + 1;
-    engine.prefs->setInt(kCurrentKey, next > kDays ? 1 : next);
-    engine.prefs->setInt(kLastDayKey, today->dayOfYear);
-    engine.prefs->setInt(kLastYearKey, today->year);
+    return {{kCurrentKey, std::int64_t{next > kDays ? 1 : next}},
+            {kLastDayKey, today->dayOfYear},
+            {kLastYearKey, today->year}};
+}
+
+void DaiyReward::RecordClaim() {
+    eng::Prefs* prefs = eng::Engine::current().prefs.get();
+    const std::vector<eng::Prefs::Entry> entries = ClaimEntries();
+    if (prefs && !entries.empty()) prefs->setAll(entries);
 }
 
 void DaiyReward::onEnable() {
@@ -162,7 +168,7 @@ DaiyReward* DaiyReward::build(eng::Node& canvas) {
                               Color::rgba255(238, 222, 196), Color::rgba255(180, 140, 90), 30)
                             ->node();
     close.add<eng::Button>()->onClick.add(On(*daily, &DaiyReward::OnCloseClick));
-    Picture(close, "Icon", Layout::centred({66, 66}), "✖️");
+    Picture(close, "Icon", Layout::centred({66, 66}), Glyph::kClose);
 
     eng::Node& days = *eng::ui::element(body, "Days", Layout::stretch());
     for (int i = 0; i < kDays - 1; ++i) {

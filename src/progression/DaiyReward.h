@@ -3,6 +3,7 @@
 
 #include "platform/core/Callbacks.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/storage/Prefs.h"
 #include "platform/ui/Controls.h"
 #include "progression/RewardGame.h"
 
@@ -20,7 +21,9 @@ public:
     // The preference store's keys: the day of the cycle the next claim gives (1 to 7), and the date of the
     // last claim as its day of the year (1 to 366, 0 before the first claim) and its year. A claim stored
     // without its year, by an earlier build, is read as one of this year, or of the year before when its
-    // day is still to come this year (a claim is never made ahead of its day).
+    // day is still to come this year (a claim is never made ahead of its day). A claim's keys are stored with
+    // the profile that holds its reward, in one transaction: a kill never loses the reward of a day claimed,
+    // nor offers that day again.
     static constexpr const char* kCurrentKey = "CurrentReward";
     static constexpr const char* kLastDayKey = "LastReceiveReward";
     static constexpr const char* kLastYearKey = "LastReceiveRewardYear";
@@ -33,7 +36,9 @@ public:
     static bool IsDue();
     // The day of the cycle the next claim gives; 1 for a stored value out of the cycle.
     static int CurrentDay();
-    // A claim made now: the next day of the cycle and today's date are stored.
+    // The keys a claim made now stores: the next day of the cycle and today's date (none without a clock).
+    static std::vector<eng::Prefs::Entry> ClaimEntries();
+    // A claim made now, stored in one transaction.
     static void RecordClaim();
 
     // Slides in and gives each tile its day, reward and state.

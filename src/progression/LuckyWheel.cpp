@@ -18,6 +18,7 @@
 #include "shell/kit/AudioManager.h"
 #include "shell/kit/Effects.h"
 #include "shell/kit/GameUtils.h"
+#include "shell/kit/Glyphs.h"
 #include "shell/kit/ImageManager.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelChain.h"
@@ -175,19 +176,16 @@ void LuckyWheel::OnSpinClick() {
 void LuckyWheel::OnSpinFinish(const eng::WheelPiece& piece) {
     isSpinning = false;
     ControlPlayerUser* owner = ControlPlayerUser::Instance;
-    if (owner) {
-        owner->player.timeCountDownLuckywheel = kRestSeconds;
-        // The rest is kept at once: a wheel left by killing the game does not spin again at the next start.
-        owner->SaveData();
-    }
+    // The rest and the reward are one decision, kept in one save by the reward popup (or here without one):
+    // a wheel left by killing the game neither spins again nor loses what it gave.
+    if (owner) owner->player.timeCountDownLuckywheel = kRestSeconds;
     ShowCountdown(kRestSeconds);
     const RewardGame reward = piece.position >= 0 && piece.position < static_cast<int>(pieces_.size())
                                   ? pieces_[static_cast<std::size_t>(piece.position)].reward
                                   : RewardGame();
     eng::log().info("LuckyWheel: piece " + std::to_string(piece.position) + " won");
-    // The opener goes on once the reward is credited, and the credit is kept at once.
+    // The opener goes on once the reward is collected.
     auto collected = [close = std::exchange(OnSpinClose, {})] {
-        if (ControlPlayerUser::Instance) ControlPlayerUser::Instance->SaveData();
         if (close) close();
     };
     node()->setActive(false);
@@ -195,6 +193,7 @@ void LuckyWheel::OnSpinFinish(const eng::WheelPiece& piece) {
         ProgressionScreen::current->ShowReward(reward, std::move(collected), true);
     } else {
         eng::log().info("LuckyWheel: no canvas for the reward popup");
+        if (owner) owner->SaveData();
         collected();
     }
 }
@@ -243,7 +242,7 @@ LuckyWheel* LuckyWheel::build(eng::Node& canvas, const LuckyWheelData& data) {
                               Color::rgba255(238, 222, 196), Color::rgba255(180, 140, 90), 60)
                             ->node();
     close.add<eng::Button>()->onClick.add(On(*lucky, &LuckyWheel::CloseLuckySpinClick));
-    Picture(close, "Icon", Layout::centred({66, 66}), "✖️");
+    Picture(close, "Icon", Layout::centred({66, 66}), Glyph::kClose);
     lucky->btnClose = &close;
 
     eng::PrizeWheel* wheel =
@@ -261,7 +260,7 @@ LuckyWheel* LuckyWheel::build(eng::Node& canvas, const LuckyWheelData& data) {
     eng::Node& hub = *Plate(*wheel->node(), "Hub", Layout::centred({170, 170}), Color::rgba255(255, 226, 130),
                             Color::rgba255(243, 166, 38), Color::rgba255(176, 104, 18), 85)
                           ->node();
-    Picture(hub, "Icon", Layout::centred({96, 96}), "⭐");
+    Picture(hub, "Icon", Layout::centred({96, 96}), Glyph::kStar);
 
     // While the wheel rests: how long until the next spin.
     eng::Node& rest =

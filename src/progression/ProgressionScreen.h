@@ -1,8 +1,10 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/render/Texture.h"
+#include "platform/storage/Prefs.h"
 #include "progression/RewardGame.h"
 
 // What the economy's panels ask of the main canvas: the shared panels it opens on their behalf and the way to
@@ -13,8 +15,10 @@ class ProgressionScreen {
 public:
     inline static ProgressionScreen* current = nullptr;
 
-    // The reward popup; oncollect runs once the reward is collected.
-    virtual void ShowReward(const RewardGame& r, std::function<void()> oncollect, bool isShowMulti) = 0;
+    // The reward popup, which credits the reward and saves the profile with `alongside` (the opener's keys
+    // of the same decision) in one transaction; oncollect runs once the reward is collected.
+    virtual void ShowReward(const RewardGame& r, std::function<void()> oncollect, bool isShowMulti,
+                            const std::vector<eng::Prefs::Entry>& alongside = {}) = 0;
     // The coin-shortage notice; onClose runs when it closes.
     virtual void ShowNotEnoughCoin(std::function<void()> onClose) = 0;
     // The unlock notice: 0 a tile set, 1 a background (with its picture), 2 a pack (with its index).

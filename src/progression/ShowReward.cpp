@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "board/CardArt.h"
+#include "hub/GameEvent.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Lifetime.h"
 #include "platform/scene/Node.h"
@@ -19,6 +20,7 @@
 #include "shell/kit/AudioManager.h"
 #include "shell/kit/Effects.h"
 #include "shell/kit/GameUtils.h"
+#include "shell/kit/Glyphs.h"
 #include "shell/kit/ImageManager.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelChain.h"
@@ -74,21 +76,20 @@ void SetY(eng::Node* n, float y) {
         rect->setAnchoredPosition({rect->anchoredPosition().x, y});
 }
 
-// A chest's kind and the boosters' counts are credited here; coins go through the profile's owner, which
-// tells the coin labels.
-void CreditOne(ControlPlayerUser& owner, RewardType type, int amount) {
+// Every kind is credited quietly: the coin labels are told once the coins have flown.
+void CreditOne(PlayerUser& player, RewardType type, int amount) {
     switch (type) {
         case RewardType::Coin:
-            owner.AddCoin(amount);
+            player.AddCoin(amount);
             break;
         case RewardType::Hint:
-            owner.AddHint(amount);
+            player.AddHint(amount);
             break;
         case RewardType::Undo:
-            owner.AddUndo(amount);
+            player.AddUndo(amount);
             break;
         case RewardType::Shuffle:
-            owner.AddShuffle(amount);
+            player.AddShuffle(amount);
             break;
         case RewardType::Chest:
             break;
@@ -112,7 +113,8 @@ void Halo(eng::Node& parent) {
         const float a = static_cast<float>(i) * 6.2831853f / kSparkles;
         const float size = i % 2 ? 44.0f : 60.0f;
         Picture(*ring, "Sparkle" + std::to_string(i),
-                Layout::centred({size, size}, {kSparkleRing * std::cos(a), kSparkleRing * std::sin(a)}), "✨");
+                Layout::centred({size, size}, {kSparkleRing * std::cos(a), kSparkleRing * std::sin(a)}),
+                Glyph::kSparkle);
     }
 }
 
@@ -167,11 +169,11 @@ std::array<int, ShowReward::kLines> ShowReward::LineAmounts(const RewardGame& r)
     return amounts;
 }
 
-void ShowReward::InitReward(const RewardGame& _reward, std::function<void()> _onCollect,
-                            bool isShowAdsButton) {
-    // A popup filled again while the last reward was being collected: that one is credited now, since the
-    // slide-in stops the slide-out that would have credited it.
-    if (isCollect && !credited_) Credit();
+void ShowReward::InitReward(const RewardGame& _reward, std::function<void()> _onCollect, bool isShowAdsButton,
+                            const std::vector<eng::Prefs::Entry>& alongside) {
+    // A popup filled again while the last reward was being collected: that one is finished now, since the
+    // slide-in stops the slide-out that would have finished it.
+    if (isCollect && !finished_) Finish();
     ++fills_;
     if (AudioManager::Instance) AudioManager::Instance->PlaySoundWin();
     node()->setActive(true);
@@ -180,7 +182,8 @@ void ShowReward::InitReward(const RewardGame& _reward, std::function<void()> _on
     OnCollect = std::move(_onCollect);
     root.setActive(true);
     reward = _reward;
-    credited_ = false;
+    finished_ = false;
+    Credit(alongside);
     eng::tweens().kill(txtAmount.get());
 
     const bool chest = reward.rewardType == RewardType::Chest;
@@ -234,7 +237,7 @@ void ShowReward::MultipleReward() {
         [this, fill = fills_, life = node()->watch()] {
             eng::after(kDoubleDelay,
                        [this, fill] {
-                           if (fill == fills_ && !credited_) OnDoubled();
+                           if (fill == fills_ && !finished_) OnDoubled();
                        },
                        {life});
         },
@@ -244,6 +247,8 @@ void ShowReward::MultipleReward() {
 void ShowReward::OnDoubled() {
     multiple = 2;
     btnAds.setActive(false);
+    // The second half is the player's as soon as the advertisement has paid.
+    Credit();
     const std::array<int, kLines> amounts = LineAmounts(reward);
     if (reward.rewardType == RewardType::Chest) {
         if (reward.chest.listChest.empty()) return;
@@ -304,16 +309,14 @@ void ShowReward::FlyCoins() {
 
 void ShowReward::Leave() {
     const auto done = [this] {
-        Credit();
+        Finish();
         root.setActive(false);
         node()->setActive(false);
     };
     GameUtils::MoveOutPopup(tranAnim, done, GameUtils::kOutSeconds);
 }
 
-void ShowReward::Credit() {
-    if (credited_) return;
-    credited_ = true;
+void ShowReward::Credit(const std::vector<eng::Prefs::Entry>& alongside) {
     ControlPlayerUser* owner = ControlPlayerUser::Instance;
     if (!owner) {
         eng::log().error("ShowReward: no profile, the reward is not credited");
@@ -323,12 +326,19 @@ void ShowReward::Credit() {
         eng::log().info("xu ly cho chest");
         for (const RewardGame& entry : reward.chest.listChest)
             if (IsLineKind(entry.rewardType) && entry.rewardAmount > 0)
-                CreditOne(*owner, entry.rewardType, Scaled(entry.rewardAmount, multiple));
+                CreditOne(owner->player, entry.rewardType, entry.rewardAmount);
     } else if (IsLineKind(reward.rewardType) && reward.rewardAmount > 0) {
-        CreditOne(*owner, reward.rewardType, Scaled(reward.rewardAmount, multiple));
+        CreditOne(owner->player, reward.rewardType, reward.rewardAmount);
     }
-    // Stored at once: a run that ends now keeps what was collected.
-    owner->SaveData();
+    // Stored at once: a run that ends now keeps what the popup shows.
+    owner->SaveData(alongside);
+}
+
+void ShowReward::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (LineAmounts(reward)[static_cast<std::size_t>(RewardType::Coin)] > 0)
+        GameEvent::Instance()->UpdateUICurrency.raise();
     if (auto collect = std::exchange(OnCollect, {})) collect();
 }
 
@@ -404,7 +414,7 @@ ShowReward* ShowReward::build(eng::Node& canvas, eng::NodeRef coinTarget) {
                Color::rgba255(52, 160, 72), Color::rgba255(28, 104, 46), 60)
              ->node();
     ads.add<eng::Button>()->onClick.add(On(*popup, &ShowReward::MultipleReward));
-    Picture(ads, "Icon", Layout::at({0, 0.5f}, {80, 80}, {34, -2}), "🎬");
+    Picture(ads, "Icon", Layout::at({0, 0.5f}, {80, 80}, {34, -2}), Glyph::kAds);
     Look::Localised(ads, "Text", Layout::stretch(120, 0, 24, 8), "RW_Double", "Double it", 52, Look::kInk,
                     true);
     popup->btnAds = &ads;
@@ -419,7 +429,7 @@ ShowReward* ShowReward::build(eng::Node& canvas, eng::NodeRef coinTarget) {
     for (int i = 0; i < kCoinHolders; ++i) {
         eng::Node& holder =
             *eng::ui::element(flight, "Holder" + std::to_string(i), Layout::centred({10, 10}));
-        Picture(holder, "Coin", Layout::centred({80, 80}), "🪙");
+        Picture(holder, "Coin", Layout::centred({80, 80}), Glyph::kCoin);
     }
     flight.setActive(false);
     popup->coinFlight = &flight;

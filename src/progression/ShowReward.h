@@ -1,19 +1,23 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "platform/core/Callbacks.h"
 #include "platform/core/Routine.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/storage/Prefs.h"
 #include "platform/ui/Controls.h"
 #include "progression/RewardGame.h"
 
 // The reward popup "ShowReward": what the daily reward, the lucky wheel and the free coins of the home page
 // give. It shows the reward's icon and amount with a line per kind (coins, hints, undos, shuffles: one
-// line for a single reward, all four for a chest), may offer the reward twice over for a rewarded
-// advertisement, and credits it once when the player collects it: coins fly into the home page's balance
-// first, then the profile gets them (coins through AddCoin, which tells the coin labels; boosters to their
-// counts, quietly) and is saved at once; the opener's collect action runs last.
+// line for a single reward, all four for a chest) and may offer the reward twice over for a rewarded
+// advertisement. What it shows is the player's from the moment it opens: the profile gets the reward
+// quietly and is saved at once (with the opener's keys of the same decision, in one transaction), and the
+// doubling's second half is saved as soon as the advertisement pays; a game killed with the popup open
+// keeps exactly what it showed. Collecting only ends the show: coins fly into the home page's balance, then
+// the coin labels are told; the opener's collect action runs last.
 class ShowReward : public eng::Behaviour {
 public:
     static constexpr double kDoubleDelay = 0.2;    // the advertisement's payout to the doubling
@@ -43,8 +47,10 @@ public:
     bool isCollect = false;  // collecting started: further presses are ignored
     std::function<void()> OnCollect;
 
-    // Fills the popup with a reward and opens it; _onCollect runs once the reward is credited.
-    void InitReward(const RewardGame& _reward, std::function<void()> _onCollect, bool isShowAdsButton);
+    // Credits the reward, saves the profile with `alongside` and opens the popup on it; _onCollect runs
+    // once the player has collected it.
+    void InitReward(const RewardGame& _reward, std::function<void()> _onCollect, bool isShowAdsButton,
+                    const std::vector<eng::Prefs::Entry>& alongside = {});
     // The collect button, and the back key unless the message box lies over the popup.
     void CollectReward();
     // The doubling button: a rewarded advertisement, then the reward twice over.
@@ -68,13 +74,16 @@ private:
     void OnDoubled();
     eng::Routine PlayCoinSounds();
     void FlyCoins();
-    // Slides out, then credits and hides.
+    // Slides out, then finishes and hides.
     void Leave();
-    void Credit();
+    // The reward once more into the profile, quietly, and the profile saved with `alongside`.
+    void Credit(const std::vector<eng::Prefs::Entry>& alongside = {});
+    // The show is over: the coin labels are told and the opener's collect action runs (once).
+    void Finish();
     const eng::NodeRef& Line(int i) const;
     const eng::NodeRef& LineText(int i) const;
 
     eng::ActionEvent::Handle back_ = 0;
     int fills_ = 0;         // counts fillings: a payout for an earlier one changes nothing
-    bool credited_ = true;  // the reward shown has been credited (nothing is owed before the first)
+    bool finished_ = true;  // the reward shown has been collected (nothing is shown before the first)
 };

@@ -288,9 +288,11 @@ void UICanvas::OnReceiveVideoReward(const RewardGame& r) {
     ShowReward(r, {}, false);
 }
 
-void UICanvas::ShowReward(const RewardGame& r, std::function<void()> oncollect, bool isShowMulti) {
+void UICanvas::ShowReward(const RewardGame& r, std::function<void()> oncollect, bool isShowMulti,
+                          const std::vector<eng::Prefs::Entry>& alongside) {
     if (eng::Node* panel = showReward.get())
-        if (auto* popup = panel->get<::ShowReward>()) popup->InitReward(r, std::move(oncollect), isShowMulti);
+        if (auto* popup = panel->get<::ShowReward>())
+            popup->InitReward(r, std::move(oncollect), isShowMulti, alongside);
 }
 
 void UICanvas::OnNotLoadAds() {

@@ -95,7 +95,8 @@ public:
     // OnCollectReward runs; OnLoadAdsFailed runs at once when none is ready.
     void WatchVideo(std::function<void()> OnCollectReward, std::function<void()> OnLoadAdsFailed);
     void OnReceiveVideoReward(const RewardGame& r);
-    void ShowReward(const RewardGame& r, std::function<void()> oncollect, bool isShowMulti) override;
+    void ShowReward(const RewardGame& r, std::function<void()> oncollect, bool isShowMulti,
+                    const std::vector<eng::Prefs::Entry>& alongside = {}) override;
     void OnNotLoadAds() override;
     void ShowMessage(const std::string& mess, std::function<void()> _OnYes) override;
     // OnBuyPack runs once when the offer closes: 0 for the advertisement, -1 closed without a choice.

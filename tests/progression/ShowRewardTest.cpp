@@ -1,6 +1,7 @@
 // The reward popup: what it shows, the doubling for a rewarded advertisement, one credit however often it
-// is collected, the coins reaching the balance only once they have flown, the boosters credited without a
-// currency event, and the credit already in the store when the run ends.
+// is collected, the profile holding the reward from the opening while the coins reach the balance only once
+// they have flown, the boosters credited without a currency event, and the credit already in the store
+// when the run ends.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -22,6 +23,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kPopup = "UICanvas/ShowReward/Body/root/";
+constexpr const char* kBalance = "UICanvas/Home/rootParrent/TopBar/Coins/txtCoin";
 constexpr double kFrame = 1.0 / 60;
 constexpr double kSlideIn = GameUtils::kInSeconds + kFrame;
 // Collect pressed to the reward credited: one slide out for a booster or a chest; for coins the flight, the
@@ -70,7 +72,7 @@ void WatchDoubling(servicestest::ServicesRun& run) {
     run->click("HouseAds/Rewarded/Card/btnClose");
 }
 
-TEST(ShowReward, DoubledOrNotTheLinesCountToWhatIsCreditedOnceTheCoinsHaveFlown) {
+TEST(ShowReward, DoubledOrNotTheLinesCountToWhatIsCreditedAndTheBalanceShowsItOnceTheCoinsHaveFlown) {
     const struct {
         const char* name;
         RewardGame reward;
@@ -96,6 +98,7 @@ TEST(ShowReward, DoubledOrNotTheLinesCountToWhatIsCreditedOnceTheCoinsHaveFlown)
         servicestest::ServicesRun run(Json{{"advertising", servicestest::Advertising()}});
         run->wait(5.1);
         int collected = 0;
+        const std::array<int, 4> before = Counts();
         UICanvas::Instance->ShowReward(
             c.reward, [&] { ++collected; }, true);
         run->wait(kSlideIn);
@@ -117,13 +120,15 @@ TEST(ShowReward, DoubledOrNotTheLinesCountToWhatIsCreditedOnceTheCoinsHaveFlown)
         }
         EXPECT_EQ(Label(*run, Path("Top/txtAmount")), c.amount);
 
-        const std::array<int, 4> before = Counts();
+        EXPECT_EQ(Gained(before), c.credited) << "the profile holds what the popup shows";
         run->click(Path("Bottom/btnClaim"));
         run->wait(kSlideOut);
-        const bool coins = c.reward.rewardType == RewardType::Coin;
-        EXPECT_EQ(Gained(before)[0], coins ? 0 : c.credited[0]) << "coins are credited once they have flown";
+        if (c.reward.rewardType == RewardType::Coin) {
+            EXPECT_EQ(Label(*run, kBalance), std::to_string(before[0])) << "the coins are still in flight";
+        }
         run->wait(kCoinsCollected);
         EXPECT_EQ(Gained(before), c.credited);
+        EXPECT_EQ(Label(*run, kBalance), std::to_string(Counts()[0]));
         EXPECT_EQ(collected, 1);
         EXPECT_EQ(run->dump()["panels"], Json::array());
 
@@ -157,10 +162,10 @@ TEST(ShowReward, ASecondCollectCreditsNothingMore) {
         test::Harness h;
         h.wait(5.1);
         int collected = 0;
+        const std::array<int, 4> before = Counts();
         UICanvas::Instance->ShowReward(
             c.reward, [&] { ++collected; }, false);
         h.wait(kSlideIn);
-        const std::array<int, 4> before = Counts();
         h.click(Path("Bottom/btnClaim"));
         c.again(h);
         h.wait(kCoinsCollected);
@@ -183,10 +188,10 @@ TEST(ShowReward, BoostersGoToTheirCountsQuietlyAndCoinsTellTheCoinLabels) {
         h.wait(5.1);
         int events = 0;
         const auto handle = GameEvent::Instance()->UpdateUICurrency.add([&] { ++events; });
+        const std::array<int, 4> before = Counts();
         UICanvas::Instance->ShowReward(RewardGame(c.type, 3), {}, false);
         h.wait(kSlideIn);
         EXPECT_FALSE(h.node(Path("Bottom/btnAds")).activeSelf()) << "not asked for";
-        const std::array<int, 4> before = Counts();
         h.click(Path("Bottom/btnClaim"));
         h.wait(kCoinsCollected);
         std::array<int, 4> three{};
@@ -195,8 +200,7 @@ TEST(ShowReward, BoostersGoToTheirCountsQuietlyAndCoinsTellTheCoinLabels) {
         EXPECT_EQ(events, c.currencyEvents);
         GameEvent::Instance()->UpdateUICurrency.remove(handle);
         if (c.type == RewardType::Coin) {
-            EXPECT_EQ(Label(h, "UICanvas/Home/rootParrent/TopBar/Coins/txtCoin"),
-                      std::to_string(Counts()[0]));
+            EXPECT_EQ(Label(h, kBalance), std::to_string(Counts()[0]));
         }
     }
 }
@@ -204,6 +208,7 @@ TEST(ShowReward, BoostersGoToTheirCountsQuietlyAndCoinsTellTheCoinLabels) {
 TEST(ShowReward, WithNoAdvertisementTheDoublingChangesNothingAndTheRewardComesOnce) {
     test::Harness h;
     h.wait(5.1);
+    const std::array<int, 4> before = Counts();
     UICanvas::Instance->ShowReward(ChestOf(100, 2, 2, 1), {}, true);
     h.wait(kSlideIn);
     h.click(Path("Bottom/btnAds"));
@@ -213,7 +218,6 @@ TEST(ShowReward, WithNoAdvertisementTheDoublingChangesNothingAndTheRewardComesOn
     EXPECT_EQ(state["btnAds"], true) << "the button stays";
     EXPECT_EQ(state["rewardType"], 4);
     EXPECT_EQ(state["chest"].size(), 4u);
-    const std::array<int, 4> before = Counts();
     h.click(Path("Bottom/btnClaim"));
     h.wait(kSlideOut);
     EXPECT_EQ(Gained(before), (std::array<int, 4>{100, 2, 2, 1}));
@@ -223,11 +227,11 @@ TEST(ShowReward, WithNoAdvertisementTheDoublingChangesNothingAndTheRewardComesOn
 TEST(ShowReward, TheBackKeyWaitsForTheMessageBoxOverThePopup) {
     test::Harness h;
     h.wait(5.1);
+    const std::array<int, 4> before = Counts();
     UICanvas::Instance->ShowReward(RewardGame(RewardType::Undo, 2), {}, false);
     h.wait(kSlideIn);
     UICanvas::Instance->ShowMessage("over the popup", {});
     h.wait(kSlideIn);
-    const std::array<int, 4> before = Counts();
     h.key("escape");
     h.wait(0.8);
     EXPECT_EQ(h.dump()["panels"], Json::array({"ShowReward"})) << "the message box took the key alone";
