@@ -545,12 +545,6 @@ bool Prefs::setString(std::string_view key, std::string_view value) {
 }
 bool Prefs::setAll(const std::vector<Entry>& entries) {
     retryWritable();
-    const bool saved = connection_->putAll(entries);
-    if (!saved && log_) log_->error("preference store: a write of several keys failed; none was changed");
-    return saved && access_ != Access::Detached;
-}
-bool Prefs::setAll(const std::vector<Entry>& entries) {
-    retryWritable();
     bool done = connection_->putAll(entries);
     if (!done && log_) log_->error("preference store: a write of several keys failed; none was changed");
     if (!done && held(SQLITE_ERROR, "a write of several keys failed")) done = connection_->putAll(entries);

@@ -80,9 +80,6 @@ public:
     // Writes every entry in one transaction: a kill or a failure leaves all of them old or all new.
     // Answers whether they were saved, as the single writes do.
     bool setAll(const std::vector<Entry>& entries);
-    // Writes every entry in one transaction: a kill or a failure leaves all of them old or all new.
-    // Answers whether they were saved, as the single writes do.
-    bool setAll(const std::vector<Entry>& entries);
 
     bool hasKey(std::string_view key) const;
     bool deleteKey(std::string_view key);
