@@ -152,8 +152,7 @@ TEST(RewardKill, TheFreeCoinsOfAPaidAdvertisementAreKeptWhenTheGameIsKilledWithT
     run->wait(16);
     run->click("HouseAds/Rewarded/Card/btnClose");
     run->wait(UICanvas::kVideoRewardDelay + 0.05);
-    const std::array<int, 4> expected =
-        Plus(before, RewardGame(RewardType::Coin, UICanvas::kVideoCoins), 1);
+    const std::array<int, 4> expected = Plus(before, RewardGame(RewardType::Coin, UICanvas::kVideoCoins), 1);
     KillWithThePopupOpen(run);
     EXPECT_EQ(Counts(), expected);
 }
