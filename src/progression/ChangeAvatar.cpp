@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "profile/ControlPlayerUser.h"
 #include "shell/kit/GameUtils.h"
+#include "shell/kit/Glyphs.h"
 #include "shell/kit/ImageManager.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelChain.h"
@@ -56,7 +57,7 @@ AvatarItem* Item(eng::Node& parent, int i, int count) {
     eng::Image* img = eng::ui::image(*n, "img", Layout::stretch(24), Color::white());
     img->preserveAspect = true;
     item->img = img->node();
-    item->objCheck = Picture(*n, "objCheck", Layout::at({1, 0}, {62, 62}, {4, -4}), "✅")->node();
+    item->objCheck = Picture(*n, "objCheck", Layout::at({1, 0}, {62, 62}, {4, -4}), Glyph::kCheck)->node();
     return item;
 }
 
@@ -152,7 +153,7 @@ ChangeAvatar* ChangeAvatar::build(eng::Node& canvas) {
                               Color::rgba255(238, 222, 196), Color::rgba255(180, 140, 90), 30)
                             ->node();
     close.add<eng::Button>()->onClick.add(On(*chooser, &ChangeAvatar::OnCloseClick));
-    Picture(close, "Icon", Layout::centred({66, 66}), "✖️");
+    Picture(close, "Icon", Layout::centred({66, 66}), Glyph::kClose);
     chooser->rootItems = eng::ui::element(body, "rootItems", Layout::stretch(40, 220, 40, 60));
     return chooser;
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/Build.h"
 #include "progression/ItemDailyReward.h"
 #include "shell/kit/GameUtils.h"
+#include "shell/kit/Glyphs.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelChain.h"
 #include "shell/kit/PanelKit.h"
@@ -167,7 +168,7 @@ DaiyReward* DaiyReward::build(eng::Node& canvas) {
                               Color::rgba255(238, 222, 196), Color::rgba255(180, 140, 90), 30)
                             ->node();
     close.add<eng::Button>()->onClick.add(On(*daily, &DaiyReward::OnCloseClick));
-    Picture(close, "Icon", Layout::centred({66, 66}), "✖️");
+    Picture(close, "Icon", Layout::centred({66, 66}), Glyph::kClose);
 
     eng::Node& days = *eng::ui::element(body, "Days", Layout::stretch());
     for (int i = 0; i < kDays - 1; ++i) {

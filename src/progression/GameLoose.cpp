@@ -15,6 +15,7 @@
 #include "services/Analytics.h"
 #include "services/AppLovinAdsManager.h"
 #include "shell/kit/GameUtils.h"
+#include "shell/kit/Glyphs.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelChain.h"
 #include "shell/kit/PanelKit.h"
@@ -189,7 +190,7 @@ GameLoose* GameLoose::build(eng::Node& canvas) {
     auto* loose = panel->add<GameLoose>();
     loose->tranAnim = &body;
     Headline(body, "GL_TankFull", "Tank full", 92);
-    Picture(body, "Icon", Layout::at({0.5f, 0}, {130, 130}, {0, 178}), "😢");
+    Picture(body, "Icon", Layout::at({0.5f, 0}, {130, 130}, {0, 178}), Glyph::kSad);
     Look::Localised(body, "txtMessage", Layout::at({0.5f, 0}, {720, 100}, {0, 312}), "GL_ReviveMessage",
                     "Revive to put the last three tiles back on the board", 40, Color::rgba255(120, 96, 160));
 
@@ -198,7 +199,7 @@ GameLoose* GameLoose::build(eng::Node& canvas) {
         *Plate(body, "Balance", Layout::at({0.5f, 0}, {320, 84}, {0, 425}), Color::rgba255(255, 255, 255),
                Color::rgba255(236, 228, 255), Color::rgba255(150, 120, 210), 42)
              ->node();
-    Picture(balance, "Icon", Layout::at({0, 0.5f}, {70, 70}, {10, 0}), "🪙");
+    Picture(balance, "Icon", Layout::at({0, 0.5f}, {70, 70}, {10, 0}), Glyph::kCoin);
     eng::Label* money = Text(balance, "txtMoney", Layout::stretch(90, 0, 28, 6), "0", 42, kDeep, true);
     money->hAlign = eng::HAlign::Right;
     money->wordWrap = false;
@@ -207,7 +208,7 @@ GameLoose* GameLoose::build(eng::Node& canvas) {
     // The revives: for a video (the first choice), for coins with the price at the right end.
     eng::Node& ads =
         RevivePill(body, "btnReviveAds", 530, true, 140, 60, On(*loose, &GameLoose::OnReviveAdsClick));
-    Picture(ads, "Icon", Layout::at({0, 0.5f}, {92, 92}, {50, 0}), "🎬");
+    Picture(ads, "Icon", Layout::at({0, 0.5f}, {92, 92}, {50, 0}), Glyph::kAds);
     loose->btnReviveAds = &ads;
     eng::Node& coins =
         RevivePill(body, "btnReviveMoney", 680, false, 36, 270, On(*loose, &GameLoose::OnReviveMoneyClick));
@@ -215,15 +216,15 @@ GameLoose* GameLoose::build(eng::Node& canvas) {
         *Plate(coins, "Price", Layout::at({1, 0.5f}, {240, 96}, {-20, 0}), Color::rgba255(84, 56, 160),
                Color::rgba255(64, 40, 136), Color::rgba255(46, 28, 104), 48)
              ->node();
-    Picture(price, "Icon", Layout::at({0, 0.5f}, {70, 70}, {12, 0}), "🪙");
+    Picture(price, "Icon", Layout::at({0, 0.5f}, {70, 70}, {12, 0}), Glyph::kCoin);
     eng::Label* cost =
         Text(price, "txtCoinREvive", Layout::stretch(86, 0, 18, 4), "100", 46, Look::kGold, true);
     cost->wordWrap = false;
     loose->txtCoinREvive = cost->node();
 
-    IconButton(body, "btnReplay", Layout::at({0.5f, 0}, {240, 160}, {-145, 834}), "🔄", "G_Replay", "Replay",
-               On(*loose, &GameLoose::OnReplayClick));
-    IconButton(body, "btnHome", Layout::at({0.5f, 0}, {240, 160}, {145, 834}), "🏠", "G_Home", "Home",
+    IconButton(body, "btnReplay", Layout::at({0.5f, 0}, {240, 160}, {-145, 834}), Glyph::kReplay, "G_Replay",
+               "Replay", On(*loose, &GameLoose::OnReplayClick));
+    IconButton(body, "btnHome", Layout::at({0.5f, 0}, {240, 160}, {145, 834}), Glyph::kHome, "G_Home", "Home",
                On(*loose, &GameLoose::OnbtnHomeClick));
     return loose;
 }

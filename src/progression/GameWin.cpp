@@ -25,6 +25,7 @@
 #include "shell/kit/AudioManager.h"
 #include "shell/kit/Effects.h"
 #include "shell/kit/GameUtils.h"
+#include "shell/kit/Glyphs.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelChain.h"
 #include "shell/kit/PanelKit.h"
@@ -363,7 +364,8 @@ GameWin* GameWin::build(eng::Node& canvas) {
         *Plate(body, "Balance", Layout::at({1, 0}, {380, 96}, {-50, 130}), Color::rgba255(88, 62, 150),
                Color::rgba255(62, 40, 118), Color::rgba255(40, 24, 84), 48)
              ->node();
-    win->posCoin = Picture(balance, "posCoin", Layout::at({0, 0.5f}, {76, 76}, {16, 0}), "🪙")->node();
+    win->posCoin =
+        Picture(balance, "posCoin", Layout::at({0, 0.5f}, {76, 76}, {16, 0}), Glyph::kCoin)->node();
     win->txtPlayerCoin =
         Text(balance, "txtPlayerCoin", Layout::stretch(92, 6, 16, 6), "0", 50, Look::kGold, true)->node();
 
@@ -383,7 +385,7 @@ GameWin* GameWin::build(eng::Node& canvas) {
     }
 
     eng::Node& coins = *eng::ui::element(body, "Coin", Layout::at({0.5f, 0}, {420, 100}, {0, 640}));
-    Picture(coins, "Icon", Layout::at({0, 0.5f}, {88, 88}, {70, 0}), "🪙");
+    Picture(coins, "Icon", Layout::at({0, 0.5f}, {88, 88}, {70, 0}), Glyph::kCoin);
     eng::Label* count =
         Text(coins, "txtCoin", Layout::stretch(176, 0, 0, 0), "+0", 72, Color::rgba255(200, 130, 20), true);
     count->hAlign = eng::HAlign::Left;
@@ -394,7 +396,7 @@ GameWin* GameWin::build(eng::Node& canvas) {
                Color::rgba255(52, 160, 72), Color::rgba255(28, 104, 46), 65)
              ->node();
     reward.add<eng::Button>()->onClick.add(On(*win, &GameWin::OnMultipleRewardClick));
-    Picture(reward, "Icon", Layout::at({0, 0.5f}, {84, 84}, {36, -2}), "🎬");
+    Picture(reward, "Icon", Layout::at({0, 0.5f}, {84, 84}, {36, -2}), Glyph::kAds);
     Look::Localised(reward, "Text", Layout::stretch(120, 0, 24, 8), "GW_DoubleCoins", "Coins x2", 56,
                     Look::kInk, true);
     win->objReward = &reward;
@@ -411,7 +413,7 @@ GameWin* GameWin::build(eng::Node& canvas) {
     for (int i = 0; i < kCoinHolders; ++i) {
         eng::Node& holder =
             *eng::ui::element(flight, "Holder" + std::to_string(i), Layout::centred({10, 10}));
-        Picture(holder, "Coin", Layout::centred({80, 80}), "🪙");
+        Picture(holder, "Coin", Layout::centred({80, 80}), Glyph::kCoin);
     }
     flight.setActive(false);
     win->coinFlight = &flight;

@@ -6,6 +6,7 @@
 #include "platform/ui/Build.h"
 #include "progression/InventoryTilesUIPanel.h"
 #include "services/Analytics.h"
+#include "shell/kit/Glyphs.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelChain.h"
 #include "shell/kit/PanelKit.h"
@@ -101,8 +102,9 @@ Inventory* Inventory::build(eng::Node& tab) {
                             Color::rgba255(46, 30, 92, 200), Color::rgba255(255, 201, 77), 68)
                           ->node();
     inventory->listBtnStage = {
-        TabButton(bar, "btnTiles", 0, "🀄", "IV_Tiles", "Tile sets", On(*inventory, &Inventory::OnTilesClick)),
-        TabButton(bar, "btnThemes", 0.5f, "🖼️", "IV_Themes", "Backgrounds",
+        TabButton(bar, "btnTiles", 0, Glyph::kTiles, "IV_Tiles", "Tile sets",
+                  On(*inventory, &Inventory::OnTilesClick)),
+        TabButton(bar, "btnThemes", 0.5f, Glyph::kBackgrounds, "IV_Themes", "Backgrounds",
                   On(*inventory, &Inventory::OnThemeClick)),
     };
 

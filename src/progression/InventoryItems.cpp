@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "progression/ChangeBackGround.h"
+#include "shell/kit/Glyphs.h"
 #include "shell/kit/ImageManager.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelKit.h"
@@ -130,7 +131,7 @@ Items* Items::build(eng::Node& parent, std::string name, const Layout& layout) {
     eng::Image* veil = eng::ui::image(card, "objLock", Layout::stretch(16), kVeil);
     veil->cornerRadius = 20;
     // The lock in the middle, and the level that opens the entry on a tag across the top.
-    Picture(*veil->node(), "Icon", {{0.5f, 0.48f}, {0.5f, 0.48f}, {0.5f, 0.5f}, {96, 96}, {}}, "🔒");
+    Picture(*veil->node(), "Icon", {{0.5f, 0.48f}, {0.5f, 0.48f}, {0.5f, 0.5f}, {96, 96}, {}}, Glyph::kLock);
     eng::Node& tag =
         *Plate(*veil->node(), "Tag", {{0, 0}, {1, 0}, {0.5f, 0}, {-20, 60}, {0, 10}}, kTag, kTag, kTag, 30)
              ->node();
@@ -154,6 +155,7 @@ Items* Items::build(eng::Node& parent, std::string name, const Layout& layout) {
     item->txtValueBuy = value->node();
     item->objBtnBuy = &buy;
 
-    item->objCheck = Picture(*cell, "objCheck", Layout::at({1, 0}, {76, 76}, {14, -14}), "✅")->node();
+    item->objCheck =
+        Picture(*cell, "objCheck", Layout::at({1, 0}, {76, 76}, {14, -14}), Glyph::kCheck)->node();
     return item;
 }

@@ -12,6 +12,7 @@
 #include "progression/DaiyReward.h"
 #include "progression/ProgressionScreen.h"
 #include "shell/kit/Effects.h"
+#include "shell/kit/Glyphs.h"
 #include "shell/kit/ImageManager.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelKit.h"
@@ -155,7 +156,7 @@ ItemDailyReward* ItemDailyReward::build(eng::Node& parent, std::string name, con
     eng::Node& mark = *eng::ui::element(tile, "obClaimed", Layout::stretch());
     Picture(mark, "Check",
             wide ? Layout::at({1, 1}, {100, 100}, {-140, -10}) : Layout::at({0.5f, 0}, {110, 110}, {0, 96}),
-            "✅");
+            Glyph::kCheck);
     item->obClaimed = &mark;
     return item;
 }

@@ -5,6 +5,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/ui/Build.h"
 #include "platform/ui/ScrollView.h"
+#include "shell/kit/Glyphs.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelKit.h"
 
@@ -33,7 +34,7 @@ Nodes Build(eng::Node& canvas, std::string name, float contentHeight) {
                          Color::rgba255(238, 222, 196), Color::rgba255(180, 140, 90), 30)
              ->node();
     auto* button = back.add<eng::Button>();
-    PanelKit::Picture(back, "Icon", Layout::centred({70, 70}), "⬅️");
+    PanelKit::Picture(back, "Icon", Layout::centred({70, 70}), Glyph::kBack);
     eng::ScrollView* scroll =
         eng::ui::scrollView(body, "Scroll", Layout::stretch(0, kTop, 0, 30), contentHeight);
     return {panel, body, *button, *scroll};

@@ -18,6 +18,7 @@
 #include "shell/kit/AudioManager.h"
 #include "shell/kit/Effects.h"
 #include "shell/kit/GameUtils.h"
+#include "shell/kit/Glyphs.h"
 #include "shell/kit/ImageManager.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelChain.h"
@@ -241,7 +242,7 @@ LuckyWheel* LuckyWheel::build(eng::Node& canvas, const LuckyWheelData& data) {
                               Color::rgba255(238, 222, 196), Color::rgba255(180, 140, 90), 60)
                             ->node();
     close.add<eng::Button>()->onClick.add(On(*lucky, &LuckyWheel::CloseLuckySpinClick));
-    Picture(close, "Icon", Layout::centred({66, 66}), "✖️");
+    Picture(close, "Icon", Layout::centred({66, 66}), Glyph::kClose);
     lucky->btnClose = &close;
 
     eng::PrizeWheel* wheel =
@@ -259,7 +260,7 @@ LuckyWheel* LuckyWheel::build(eng::Node& canvas, const LuckyWheelData& data) {
     eng::Node& hub = *Plate(*wheel->node(), "Hub", Layout::centred({170, 170}), Color::rgba255(255, 226, 130),
                             Color::rgba255(243, 166, 38), Color::rgba255(176, 104, 18), 85)
                           ->node();
-    Picture(hub, "Icon", Layout::centred({96, 96}), "⭐");
+    Picture(hub, "Icon", Layout::centred({96, 96}), Glyph::kStar);
 
     // While the wheel rests: how long until the next spin.
     eng::Node& rest =

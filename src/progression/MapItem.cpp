@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
 #include "progression/PackCatalogue.h"
+#include "shell/kit/Glyphs.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelKit.h"
 
@@ -73,7 +74,7 @@ MapItem* MapItem::build(eng::Node& parent, std::string name, const Layout& layou
     // Closed: the tile dimmed, a lock over its picture.
     eng::Node* lock = eng::ui::element(tile, "obLock", Layout::stretch());
     eng::ui::image(*lock, "Veil", Layout::stretch(4), Color::rgba255(60, 44, 100, 130))->cornerRadius = 30;
-    Picture(*lock, "Icon", Layout::at({0.5f, 0}, {96, 96}, {0, (w - 40) / 2 + 14 - 48}), "🔒");
+    Picture(*lock, "Icon", Layout::at({0.5f, 0}, {96, 96}, {0, (w - 40) / 2 + 14 - 48}), Glyph::kLock);
     item->obLock = lock;
     return item;
 }

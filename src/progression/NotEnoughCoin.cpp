@@ -4,6 +4,7 @@
 
 #include "platform/scene/Node.h"
 #include "shell/kit/GameUtils.h"
+#include "shell/kit/Glyphs.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelChain.h"
 #include "shell/kit/PanelKit.h"
@@ -58,7 +59,7 @@ NotEnoughCoin* NotEnoughCoin::build(eng::Node& canvas) {
     // Inside the rim: the headline of some languages is as long as the body is wide.
     eng::place(*Headline(body, "NE_Title", "Not enough coins", 72)->node(),
                Layout::at({0.5f, 0}, {740, 110}, {0, 60}));
-    Picture(body, "Icon", Layout::at({0.5f, 0}, {180, 180}, {0, 190}), "🪙");
+    Picture(body, "Icon", Layout::at({0.5f, 0}, {180, 180}, {0, 190}), Glyph::kCoin);
     Look::Localised(body, "txtMessage", Layout::at({0.5f, 0}, {740, 170}, {0, 395}), "NE_Message",
                     "Win levels, spin the wheel or watch a video to earn more", 44,
                     Color::rgba255(120, 96, 160));

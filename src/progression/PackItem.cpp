@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
 #include "progression/PackCatalogue.h"
+#include "shell/kit/Glyphs.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelKit.h"
 #include "shell/kit/PanelPress.h"
@@ -86,14 +87,15 @@ PackItem* PackItem::build(eng::Node& parent, std::string name, const Layout& lay
         *Plate(card, "obComplete", Layout::at({0, 0}, {110, 110}, {-8, -8}), Color::rgba255(255, 216, 110),
                Color::rgba255(243, 166, 38), Color::rgba255(176, 104, 18), 55)
              ->node();
-    Picture(complete, "Icon", Layout::centred({70, 70}), "🏆");
+    Picture(complete, "Icon", Layout::centred({70, 70}), Glyph::kTrophy);
     complete.setActive(false);
     item->obComplete = &complete;
 
     // Closed: the card dimmed, a lock over its picture.
     eng::Node* lock = eng::ui::element(card, "objLock", Layout::stretch());
     eng::ui::image(*lock, "Veil", Layout::stretch(4), Color::rgba255(60, 44, 100, 120))->cornerRadius = 40;
-    Picture(*lock, "Icon", Layout::at({0, 0.5f}, {120, 120}, {22 + (picture.x + 12 - 120) / 2, 0}), "🔒");
+    Picture(*lock, "Icon", Layout::at({0, 0.5f}, {120, 120}, {22 + (picture.x + 12 - 120) / 2, 0}),
+            Glyph::kLock);
     item->objLock = lock;
     return item;
 }

@@ -20,6 +20,7 @@
 #include "shell/kit/AudioManager.h"
 #include "shell/kit/Effects.h"
 #include "shell/kit/GameUtils.h"
+#include "shell/kit/Glyphs.h"
 #include "shell/kit/ImageManager.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelChain.h"
@@ -112,7 +113,8 @@ void Halo(eng::Node& parent) {
         const float a = static_cast<float>(i) * 6.2831853f / kSparkles;
         const float size = i % 2 ? 44.0f : 60.0f;
         Picture(*ring, "Sparkle" + std::to_string(i),
-                Layout::centred({size, size}, {kSparkleRing * std::cos(a), kSparkleRing * std::sin(a)}), "✨");
+                Layout::centred({size, size}, {kSparkleRing * std::cos(a), kSparkleRing * std::sin(a)}),
+                Glyph::kSparkle);
     }
 }
 
@@ -412,7 +414,7 @@ ShowReward* ShowReward::build(eng::Node& canvas, eng::NodeRef coinTarget) {
                Color::rgba255(52, 160, 72), Color::rgba255(28, 104, 46), 60)
              ->node();
     ads.add<eng::Button>()->onClick.add(On(*popup, &ShowReward::MultipleReward));
-    Picture(ads, "Icon", Layout::at({0, 0.5f}, {80, 80}, {34, -2}), "🎬");
+    Picture(ads, "Icon", Layout::at({0, 0.5f}, {80, 80}, {34, -2}), Glyph::kAds);
     Look::Localised(ads, "Text", Layout::stretch(120, 0, 24, 8), "RW_Double", "Double it", 52, Look::kInk,
                     true);
     popup->btnAds = &ads;
@@ -427,7 +429,7 @@ ShowReward* ShowReward::build(eng::Node& canvas, eng::NodeRef coinTarget) {
     for (int i = 0; i < kCoinHolders; ++i) {
         eng::Node& holder =
             *eng::ui::element(flight, "Holder" + std::to_string(i), Layout::centred({10, 10}));
-        Picture(holder, "Coin", Layout::centred({80, 80}), "🪙");
+        Picture(holder, "Coin", Layout::centred({80, 80}), Glyph::kCoin);
     }
     flight.setActive(false);
     popup->coinFlight = &flight;

@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "shell/kit/GameUtils.h"
+#include "shell/kit/Glyphs.h"
 #include "shell/kit/ImageManager.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelChain.h"
@@ -111,7 +112,7 @@ UIShuffle* UIShuffle::build(eng::Node& canvas) {
                               Color::rgba255(238, 222, 196), Color::rgba255(180, 140, 90), 30)
                             ->node();
     close.add<eng::Button>()->onClick.add(On(*offer, &UIShuffle::OnCloseClick));
-    Picture(close, "Icon", Layout::centred({66, 66}), "✖️");
+    Picture(close, "Icon", Layout::centred({66, 66}), Glyph::kClose);
 
     // The booster, big, on a soft halo.
     eng::Node& halo =
@@ -134,7 +135,7 @@ UIShuffle* UIShuffle::build(eng::Node& canvas) {
         if (!eng::expired(life)) offer->OnBuyPackIDClick(0);
     });
     offer->btnAds = &ads;
-    Picture(ads, "Icon", Layout::at({0, 0.5f}, {100, 100}, {60, 0}), "🎬");
+    Picture(ads, "Icon", Layout::at({0, 0.5f}, {100, 100}, {60, 0}), Glyph::kAds);
     Text(ads, "Text", Layout::centred({130, 110}), "+1", 64, Color::rgba255(92, 48, 6), true)->wordWrap =
         false;
     eng::Image* small =

@@ -7,6 +7,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/scene/Node.h"
 #include "shell/kit/Emoji.h"
+#include "shell/kit/Glyphs.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void SparkBurst::pose(float t) {
 void ControlPartical::awake() {
     PlayEffects::current = this;
     glow_ = CardArt::Glow(96);
-    sparkle_ = Kit::Emoji("✨");
+    sparkle_ = Kit::Emoji(Glyph::kSparkle);
     for (int i = 0; i < kPoolSize; ++i) touchEffect.emplace_back(MakeSparks(i));
     fxTouch = MakeRing();
 }

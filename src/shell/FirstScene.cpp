@@ -11,6 +11,7 @@
 #include "shell/GameFlowmanager.h"
 #include "shell/ObLoading.h"
 #include "shell/kit/AudioManager.h"
+#include "shell/kit/Glyphs.h"
 #include "shell/kit/ImageManager.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelKit.h"
@@ -51,8 +52,9 @@ void tiles(eng::Node& safe) {
         float angle;
     };
     const Tile tiles[] = {
-        {"🌸", 0, {190, -560}, -12}, {"🍀", 1, {-170, -620}, 10}, {"🍒", 0, {150, -80}, 8},
-        {"⭐", 1, {-150, -130}, -9}, {"🍋", 0, {160, 300}, 14},   {"🦋", 1, {-165, 250}, -6},
+        {Glyph::kBlossom, 0, {190, -560}, -12}, {Glyph::kClover, 1, {-170, -620}, 10},
+        {Glyph::kCherries, 0, {150, -80}, 8},   {Glyph::kStar, 1, {-150, -130}, -9},
+        {Glyph::kLemon, 0, {160, 300}, 14},     {Glyph::kButterfly, 1, {-165, 250}, -6},
     };
     // Without a renderer there are no emoji to show: the tiles go without faces.
     const bool faces = eng::Engine::current().renderer != nullptr;

@@ -16,6 +16,7 @@
 #include "shell/UICanvas.h"
 #include "shell/kit/AudioManager.h"
 #include "shell/kit/GameUtils.h"
+#include "shell/kit/Glyphs.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelChain.h"
 #include "shell/kit/PanelKit.h"
@@ -223,17 +224,17 @@ GameSetting* GameSetting::build(eng::Node& canvas) {
     auto* s = panel->add<GameSetting>();
     s->tranAnim = &body;
     Headline(body, "ST_Settings", "Settings", 84);
-    SmallButton(body, "btnClose", Layout::at({1, 0}, {120, 120}, {30, -30}), "✖️",
+    SmallButton(body, "btnClose", Layout::at({1, 0}, {120, 120}, {30, -30}), Glyph::kClose,
                 On(*s, &GameSetting::OnCloseClick));
 
     // The language: the arrows step through the list; the drop-down picks from it.
     Localised(body, "txtLanguageCaption", Layout::at({0.5f, 0}, {760, 60}, {0, 200}), "ST_Language",
               "Language", 46, kDeep, true);
     eng::Node* row = eng::ui::element(body, "Language", Layout::at({0.5f, 0}, {760, 120}, {0, 270}));
-    SmallButton(*row, "btnPrevious", Layout::at({0, 0.5f}, {120, 120}), "◀️",
+    SmallButton(*row, "btnPrevious", Layout::at({0, 0.5f}, {120, 120}), Glyph::kPrevious,
                 On(*s, &GameSetting::OnPreviousLanguage));
     s->txtLanguage = Text(*row, "txtLanguage", Layout::stretch(140, 0, 140, 0), "", 52, kDeep, true)->node();
-    SmallButton(*row, "btnNext", Layout::at({1, 0.5f}, {120, 120}), "▶️",
+    SmallButton(*row, "btnNext", Layout::at({1, 0.5f}, {120, 120}), Glyph::kNext,
                 On(*s, &GameSetting::OnNextlanguage));
     eng::Dropdown* drop =
         eng::ui::dropdown(body, "dropLanguage", Layout::at({0.5f, 0}, {600, 96}, {0, 410}), {});

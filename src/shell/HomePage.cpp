@@ -12,6 +12,7 @@
 #include "shell/GameCanvas.h"
 #include "shell/HomePlageScript.h"
 #include "shell/UICanvas.h"
+#include "shell/kit/Glyphs.h"
 #include "shell/kit/ImageManager.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelKit.h"
@@ -98,7 +99,8 @@ void TileStack(eng::Node& home) {
         Vec2 at;
         float angle;
     };
-    const Tile tiles[] = {{"🍇", {-190, 40}, 12}, {"🍋", {190, 40}, -12}, {"🍎", {0, -10}, 0}};
+    const Tile tiles[] = {
+        {Glyph::kGrapes, {-190, 40}, 12}, {Glyph::kLemon, {190, 40}, -12}, {Glyph::kApple, {0, -10}, 0}};
     int i = 0;
     for (const Tile& t : tiles) {
         eng::Node* n =
@@ -178,19 +180,20 @@ eng::Node* HomeTab(eng::Node& root, UICanvas& ui, HomePlageScript& page, GameCan
 
     constexpr float kSideAt = 0.32f;
     const Layout left{{0, kSideAt}, {0, kSideAt}, {0, 0.5f}, {170, 170}, {40, -kSideAt * kBarHeight}};
-    eng::Button* daily = SideButton(*tab, "btnDaily", left, "🎁", "HM_Gift", "Gift", [] {
+    eng::Button* daily = SideButton(*tab, "btnDaily", left, Glyph::kGift, "HM_Gift", "Gift", [] {
         if (UICanvas::Instance) UICanvas::Instance->OnDailyRewardClick();
     });
     screen.efectDaily = daily->node()->add<ShakeEffect>();
     Layout underDaily = left;
     underDaily.position.y += 260;
-    SideButton(*tab, "btnSetting", underDaily, "⚙️", "ST_Settings", "Settings", [] {
+    SideButton(*tab, "btnSetting", underDaily, Glyph::kSettings, "ST_Settings", "Settings", [] {
         if (UICanvas::Instance) UICanvas::Instance->OnSettingClick();
     });
 
     const Layout right{{1, kSideAt}, {1, kSideAt}, {1, 0.5f}, {170, 170}, {-40, -kSideAt * kBarHeight}};
-    eng::Node& spin =
-        *SideButton(*tab, "btnSpin", right, "🎡", "HM_Spin", "Spin", [&page] { page.OnSpinClick(); })->node();
+    eng::Node& spin = *SideButton(*tab, "btnSpin", right, Glyph::kSpin, "HM_Spin", "Spin", [&page] {
+                           page.OnSpinClick();
+                       })->node();
     eng::Node* timer = Plate(spin, "objTime", Layout::at({0.5f, 1}, {230, 56}, {0, 34}), kTag, kTag,
                              Color::rgba255(255, 201, 77), 28)
                            ->node();
@@ -203,7 +206,7 @@ eng::Node* HomeTab(eng::Node& root, UICanvas& ui, HomePlageScript& page, GameCan
 
     Layout below = right;
     below.position.y += 260;
-    eng::Node& ads = *SideButton(*tab, "objAds", below, "🎬", "HM_Free", "Free", [&page] {
+    eng::Node& ads = *SideButton(*tab, "objAds", below, Glyph::kAds, "HM_Free", "Free", [&page] {
                           page.OnWatchAdsClick();
                       })->node();
     eng::Image* badge = eng::ui::image(ads, "Badge", Layout::at({1, 0}, {100, 52}, {22, -16}), kMarker);
@@ -212,7 +215,7 @@ eng::Node* HomeTab(eng::Node& root, UICanvas& ui, HomePlageScript& page, GameCan
     page.objAds = &ads;
     if (openEditor) {
         below.position.y += 260;
-        SideButton(*tab, "btnEditor", below, "🛠️", "HM_Editor", "Editor", [] {
+        SideButton(*tab, "btnEditor", below, Glyph::kEditor, "HM_Editor", "Editor", [] {
             PanelPress::Click();
             if (openEditor) openEditor();
         });
@@ -223,7 +226,7 @@ eng::Node* HomeTab(eng::Node& root, UICanvas& ui, HomePlageScript& page, GameCan
              ->node();
     // A tap on the level opens the pack list, to choose another.
     level.add<eng::Button>()->onClick.add(OnCanvas(&UICanvas::OnPackClick));
-    Picture(level, "Icon", Layout::at({0, 0.5f}, {72, 72}, {22, 0}), "🗺️");
+    Picture(level, "Icon", Layout::at({0, 0.5f}, {72, 72}, {22, 0}), Glyph::kMap);
     ui.txtHomeLevel =
         Text(level, "txtLevel", Layout::stretch(100, 0, 34, 6), "Level 1", 58, kDeep, true)->node();
     return tab;
@@ -263,9 +266,9 @@ void TabBar(eng::Node& root, HomePlageScript& page) {
         *Plate(root, "btnButtonFunctions", band, kBarTop, kBarBottom, Color::rgba255(255, 201, 77), 60)
              ->node();
     page.btnButtonFunctions = {
-        Tab(bar, "btnInventory", 0.28f, "🎒", "HM_Inventory", "Inventory",
+        Tab(bar, "btnInventory", 0.28f, Glyph::kInventory, "HM_Inventory", "Inventory",
             [&page] { page.OnInventoryClick(); }),
-        Tab(bar, "btnHome", 0.72f, "🏠", "G_Home", "Home", [&page] { page.OnHomeClick(); }),
+        Tab(bar, "btnHome", 0.72f, Glyph::kHome, "G_Home", "Home", [&page] { page.OnHomeClick(); }),
     };
 }
 

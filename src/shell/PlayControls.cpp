@@ -7,6 +7,7 @@
 #include "board/LoadData.h"
 #include "platform/ui/Build.h"
 #include "shell/UICanvas.h"
+#include "shell/kit/Glyphs.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelKit.h"
 #include "shell/kit/PanelPress.h"
@@ -34,7 +35,7 @@ void TimeBar(eng::Node& hud, LoadData& controller) {
     slider->catchTaps = false;
     slider->fillRect = fill->node();
     slider->setValue(1, false);
-    Picture(bar, "Clock", Layout::at({0, 0.5f}, {84, 84}, {-70, 0}), "⏳");
+    Picture(bar, "Clock", Layout::at({0, 0.5f}, {84, 84}, {-70, 0}), Glyph::kClock);
     const float at[3] = {0.2f, 0.45f, 0.7f};
     for (int i = 0; i < 3; ++i) {
         eng::Image* on =
@@ -63,7 +64,7 @@ void PauseButton(eng::Node& hud) {
                           Color::rgba255(238, 222, 196), Color::rgba255(180, 140, 90), 40)
                         ->node();
     n.add<eng::Button>()->onClick.add(OnCanvas(&UICanvas::ShowGamePause));
-    Picture(n, "Icon", Layout::centred({84, 84}), "⏸️");
+    Picture(n, "Icon", Layout::centred({84, 84}), Glyph::kPause);
 }
 
 }  // namespace
@@ -83,11 +84,11 @@ eng::Node* build(eng::Node& canvas, LoadData& controller) {
     PauseButton(*hud);
 
     eng::Node* bar = eng::ui::element(*controls, "Boosters", Layout::bottom(214, kBannerClearance));
-    controller.txtUndo = Booster(*bar, "btnUndo", -270, "↩️", "GP_Undo", "Undo",
+    controller.txtUndo = Booster(*bar, "btnUndo", -270, Glyph::kUndo, "GP_Undo", "Undo",
                                  PanelPress::On(controller, &LoadData::OnUnDoClick));
-    controller.txtHint = Booster(*bar, "btnHint", 0, "💡", "GP_Hints", "Hints",
+    controller.txtHint = Booster(*bar, "btnHint", 0, Glyph::kHint, "GP_Hints", "Hints",
                                  PanelPress::On(controller, &LoadData::OnHintClick));
-    controller.txtShuffle = Booster(*bar, "btnShuffle", 270, "🔀", "GP_Shuffle", "Shuffle",
+    controller.txtShuffle = Booster(*bar, "btnShuffle", 270, Glyph::kShuffle, "GP_Shuffle", "Shuffle",
                                     PanelPress::On(controller, &LoadData::OnShuffleClick));
     return controls;
 }

@@ -13,6 +13,7 @@
 #include "profile/ControlPlayerUser.h"
 #include "shell/UICanvas.h"
 #include "shell/kit/GameUtils.h"
+#include "shell/kit/Glyphs.h"
 #include "shell/kit/ImageManager.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelChain.h"
@@ -180,7 +181,7 @@ PlayerInformation* PlayerInformation::build(eng::Node& canvas) {
                               Color::rgba255(238, 222, 196), Color::rgba255(180, 140, 90), 30)
                             ->node();
     close.add<eng::Button>()->onClick.add(On(*p, &PlayerInformation::OnCloseClick));
-    Picture(close, "Icon", Layout::centred({66, 66}), "✖️");
+    Picture(close, "Icon", Layout::centred({66, 66}), Glyph::kClose);
 
     // The avatar, with its change button under it.
     eng::Node& frame =
@@ -213,10 +214,11 @@ PlayerInformation* PlayerInformation::build(eng::Node& canvas) {
     // The totals, two by two.
     eng::Node* totals = eng::ui::element(body, "Totals", Layout::at({0.5f, 0}, {760, 500}, {0, 760}));
     const Vec2 cell{370, 150};
-    p->txtCoin = Total(*totals, "Coin", Layout::at({0, 0}, cell), "🪙", "G_Coins", "Coins");
-    p->txtTotalStart = Total(*totals, "Star", Layout::at({1, 0}, cell), "⭐", "PI_Stars", "Stars");
-    p->txtTotalHint = Total(*totals, "Hint", Layout::at({0, 0.5f}, cell), "💡", "GP_Hints", "Hints");
-    p->txtTotalUndo = Total(*totals, "Undo", Layout::at({1, 0.5f}, cell), "↩️", "GP_Undo", "Undo");
-    p->txtTotalShuffle = Total(*totals, "Shuffle", Layout::at({0.5f, 1}, cell), "🔀", "GP_Shuffle", "Shuffle");
+    p->txtCoin = Total(*totals, "Coin", Layout::at({0, 0}, cell), Glyph::kCoin, "G_Coins", "Coins");
+    p->txtTotalStart = Total(*totals, "Star", Layout::at({1, 0}, cell), Glyph::kStar, "PI_Stars", "Stars");
+    p->txtTotalHint = Total(*totals, "Hint", Layout::at({0, 0.5f}, cell), Glyph::kHint, "GP_Hints", "Hints");
+    p->txtTotalUndo = Total(*totals, "Undo", Layout::at({1, 0.5f}, cell), Glyph::kUndo, "GP_Undo", "Undo");
+    p->txtTotalShuffle =
+        Total(*totals, "Shuffle", Layout::at({0.5f, 1}, cell), Glyph::kShuffle, "GP_Shuffle", "Shuffle");
     return p;
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "profile/ControlPlayerUser.h"
 #include "shell/kit/AudioManager.h"
+#include "shell/kit/Glyphs.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelKit.h"
 
@@ -51,7 +52,7 @@ eng::Slider* SoundRow(eng::Node& body, const char* name, float top, const char* 
                          Color::rgba255(238, 222, 196), Color::rgba255(180, 140, 90), 38)
              ->node();
     mute.add<eng::Button>()->onClick.add(std::move(onMute));
-    icon = PanelKit::Picture(mute, "Icon", Layout::centred({88, 88}), "🔊")->node();
+    icon = PanelKit::Picture(mute, "Icon", Layout::centred({88, 88}), Glyph::kSoundOn)->node();
     return slider;
 }
 
@@ -94,8 +95,8 @@ void SoundPanel::OnSliderMusicChange(float value) {
 
 void SoundPanel::BuildSoundRows(eng::Node& body, float top, SoundPanel& panel, std::function<void()> onMuteFx,
                                 std::function<void()> onMuteMusic) {
-    panel.sprFx = {PanelKit::Emoji("🔊"), PanelKit::Emoji("🔇")};
-    panel.sprMusic = {PanelKit::Emoji("🎵"), PanelKit::Emoji("🔕")};
+    panel.sprFx = {PanelKit::Emoji(Glyph::kSoundOn), PanelKit::Emoji(Glyph::kSoundOff)};
+    panel.sprMusic = {PanelKit::Emoji(Glyph::kMusicOn), PanelKit::Emoji(Glyph::kMusicOff)};
     const eng::Watch life = panel.node()->watch();
     eng::Slider* fx =
         SoundRow(body, "Sound", top, "ST_Sound", "Sound", panel.imgfx, "btnMuteFx", std::move(onMuteFx));

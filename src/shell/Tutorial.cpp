@@ -17,6 +17,7 @@
 #include "profile/ControlPlayerUser.h"
 #include "services/AppLovinAdsManager.h"
 #include "shell/UICanvas.h"
+#include "shell/kit/Glyphs.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelChain.h"
 #include "shell/kit/PanelKit.h"
@@ -302,7 +303,7 @@ Tutorial* Tutorial::build(eng::Node& canvas) {
     // The arrow: a hand pointing down, bouncing, its middle at the point it is placed on.
     eng::Node* arrow =
         eng::ui::element(*panel, "objPosArrow", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {130, 130}, {}});
-    Picture(*arrow, "Icon", Layout::stretch(), "👇");
+    Picture(*arrow, "Icon", Layout::stretch(), Glyph::kPointer);
     t->objPosArrow = arrow;
     return t;
 }

@@ -5,6 +5,8 @@
 #include <SDL_ttf.h>
 
 #include <atomic>
+#include <cstdio>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/render/Diagnostics.h"
@@ -21,15 +23,23 @@ SDL_Surface* solidSurface(int w, int h, Uint8 r, Uint8 g, Uint8 b) {
     return s;
 }
 
-// Decodes the first code point of a UTF-8 text (0 when there is none).
-Uint32 firstCodePoint(std::string_view s) {
-    if (s.empty()) return 0;
-    const auto c = static_cast<unsigned char>(s[0]);
-    int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-    Uint32 cp = extra == 0 ? c : extra == 1 ? c & 0x1F : extra == 2 ? c & 0x0F : c & 0x07;
-    for (int i = 1; i <= extra && i < static_cast<int>(s.size()); ++i)
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-    return cp;
+// The code points of a UTF-8 text; empty when it is malformed (a lead byte without its continuation bytes).
+std::vector<Uint32> codePoints(std::string_view s) {
+    std::vector<Uint32> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        if ((c & 0xC0) == 0x80 || s.size() - i <= static_cast<std::size_t>(extra)) return {};
+        Uint32 cp = extra == 0 ? c : extra == 1 ? c & 0x1F : extra == 2 ? c & 0x0F : c & 0x07;
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(s[i + k]);
+            if ((next & 0xC0) != 0x80) return {};
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return out;
 }
 
 constexpr std::uint64_t kTextKeepFrames = 300;
@@ -52,6 +62,17 @@ Texture::Texture(SDL_Surface* surface, std::string name, bool placeholder)
 
 Texture::~Texture() {
     SDL_FreeSurface(surface_);
+}
+
+std::string bakedEmojiName(std::string_view utf8) {
+    std::string name;
+    for (Uint32 cp : codePoints(utf8)) {
+        char hex[12];
+        std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(cp));
+        if (!name.empty()) name += '-';
+        name += hex;
+    }
+    return name;
 }
 
 int Texture::width() const {
@@ -125,9 +146,15 @@ TTF_Font* TextureStore::font(const std::string& path, int pixelSize) {
     if (!ttf_ || pixelSize <= 0) return nullptr;
     const auto key = std::make_pair(path, pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+    std::string file = path;
+    if (Engine* e = Engine::instance(); e && e->assets) {
+        const std::string inAssets =
+            std::string(fonts::kAssetFolder) + "/" + std::filesystem::path(path).stem().string();
+        if (auto found = e->assets->resolve(inAssets, AssetStore::kFont)) file = found->string();
+    }
+    TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
     if (!f)
-        warnOnce("font cannot be opened: " + path + " at " + std::to_string(pixelSize) + " (" +
+        warnOnce("font cannot be opened: " + file + " at " + std::to_string(pixelSize) + " (" +
                  TTF_GetError() + ")");
     fonts_.emplace(key, f);
     return f;
@@ -154,21 +181,42 @@ TexturePtr TextureStore::text(const std::string& fontPath, int pixelSize, std::s
 
 TexturePtr TextureStore::emoji(std::string_view utf8) {
     if (auto it = emoji_.find(utf8); it != emoji_.end()) return it->second;
-    TexturePtr t;
-    TTF_Font* f = font(fonts::kEmoji, fonts::kEmojiSize);
-    const Uint32 cp = firstCodePoint(utf8);
-    if (!f || cp == 0 || !TTF_GlyphIsProvided32(f, cp)) {
-        warnOnce("emoji cannot be drawn: " + std::string(utf8));
-        t = placeholder();
-    } else {
-        const std::string s(utf8);
-        SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
-        t = surf ? std::make_shared<Texture>(surf, "emoji:" + s) : placeholder();
-        // SDL_ttf keeps the colour bitmap of every glyph it rendered (about 70 KB each), a second copy of a
-        // picture this store keeps anyway; setting the font's size flushes that cache.
-        TTF_SetFontSize(f, fonts::kEmojiSize);
-    }
+    TexturePtr t = bakedEmoji(utf8);
+    if (!t) t = renderedEmoji(utf8);
     emoji_.emplace(std::string(utf8), t);
+    return t;
+}
+
+TexturePtr TextureStore::bakedEmoji(std::string_view utf8) {
+    Engine* e = Engine::instance();
+    if (!e || !e->assets) return nullptr;
+    const std::string name = bakedEmojiName(utf8);
+    if (name.empty()) return nullptr;
+    if (auto file = e->assets->resolve(std::string(kBakedEmojiFolder) + "/" + name, {".png"})) {
+        if (SDL_Surface* s = IMG_Load(file->string().c_str()))
+            return std::make_shared<Texture>(s, "emoji:" + std::string(utf8));
+        warnOnce("baked emoji cannot be read: " + file->string() + " (" + IMG_GetError() + ")");
+        return nullptr;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(e->assets->root() / kBakedEmojiFolder, ec))
+        warnOnce("emoji not baked: " + std::string(utf8) + " (" + name + ")");
+    return nullptr;
+}
+
+TexturePtr TextureStore::renderedEmoji(std::string_view utf8) {
+    TTF_Font* f = font(fonts::kEmoji, fonts::kEmojiSize);
+    const std::vector<Uint32> cps = codePoints(utf8);
+    if (!f || cps.empty() || !TTF_GlyphIsProvided32(f, cps.front())) {
+        warnOnce("emoji cannot be drawn: " + std::string(utf8));
+        return placeholder();
+    }
+    const std::string s(utf8);
+    SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+    TexturePtr t = surf ? std::make_shared<Texture>(surf, "emoji:" + s) : placeholder();
+    // SDL_ttf keeps the colour bitmap of every glyph it rendered (about 70 KB each), a second copy of a
+    // picture this store keeps anyway; setting the font's size flushes that cache.
+    TTF_SetFontSize(f, fonts::kEmojiSize);
     return t;
 }
 

@@ -45,12 +45,22 @@ private:
 using TexturePtr = std::shared_ptr<const Texture>;
 
 // The fonts of the engine: text in DejaVu Sans (regular and bold), tile faces and icons in Noto Color Emoji.
+// These are the system's files; when the current engine's assets hold a font of the same file name under
+// fonts/ (as a browser's data package does, with no system fonts), the store opens that one instead.
 namespace fonts {
 inline constexpr const char* kText = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 inline constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 inline constexpr const char* kEmoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 inline constexpr int kEmojiSize = 109;  // the only size the colour emoji font opens at
+inline constexpr const char* kAssetFolder = "fonts";
 }  // namespace fonts
+
+// Emoji baked into pictures ahead of time (tools/emojibake), so a build can do without the colour font: one
+// PNG per glyph under this asset folder, named by the glyph's code points (bakedEmojiName).
+inline constexpr const char* kBakedEmojiFolder = "emoji";
+// The file name (without extension) of a glyph's baked picture: its code points in lower-case hexadecimal
+// joined by '-' ("🍎" -> "1f34e", "↩️" -> "21a9-fe0f"); empty for an empty or malformed text.
+std::string bakedEmojiName(std::string_view utf8);
 
 // Makes and keeps textures: images from files (SDL_image), copies of SDL surfaces, text and emoji glyphs
 // (SDL_ttf). Works with no window and no video driver. A missing file or font gives one log line and a
@@ -72,8 +82,9 @@ public:
     // One line of text, white on transparent, cached by (font, pixel size, text); tint it when drawing.
     // Null for an empty text or a font that cannot be opened.
     TexturePtr text(const std::string& font, int pixelSize, std::string_view utf8);
-    // A colour emoji (one grapheme as UTF-8) rendered at the font's size; the placeholder when the font
-    // lacks it or cannot be opened.
+    // A colour emoji (one grapheme as UTF-8): its baked picture when the current engine's assets hold one,
+    // otherwise rendered with the colour font at the font's size; the placeholder when the font lacks it or
+    // cannot be opened. A glyph missing from assets that do hold baked pictures is logged once.
     TexturePtr emoji(std::string_view utf8);
     // The size one line of text would take, in pixels (zero when the font cannot be opened).
     Vec2 measure(const std::string& font, int pixelSize, std::string_view utf8);
@@ -83,7 +94,8 @@ public:
     // A white 1x1 texture (plain colour drawing).
     TexturePtr white();
 
-    // The open font, or null (logged once) when it cannot be opened.
+    // The open font, or null (logged once) when it cannot be opened. `path` is the system's file; the
+    // assets' copy of it is opened when there is one (see fonts).
     TTF_Font* font(const std::string& path, int pixelSize);
 
     // Text textures that were not asked for in a while are let go, so changing labels do not pile up.
@@ -91,6 +103,8 @@ public:
 
 private:
     void warnOnce(const std::string& what);
+    TexturePtr bakedEmoji(std::string_view utf8);
+    TexturePtr renderedEmoji(std::string_view utf8);
 
     struct Cached {
         TexturePtr texture;

@@ -2,12 +2,13 @@
 
 #include "platform/scene/Instance.h"
 #include "shell/kit/Emoji.h"
+#include "shell/kit/Glyphs.h"
 
 void ImageManager::awake() {
     if (!eng::claimInstance(Instance, this, eng::SecondInstance::Destroyed, true)) return;
     for (std::size_t i = 0; i < kIconGlyphs.size(); ++i) spriteIcon[i] = Kit::Emoji(kIconGlyphs[i]);
     coin = spriteIcon[0];
-    star = Kit::Emoji("⭐");
+    star = Kit::Emoji(Glyph::kStar);
 }
 
 void ImageManager::onDestroy() {

@@ -3,6 +3,7 @@
 
 #include "platform/render/Texture.h"
 #include "platform/scene/Behaviour.h"
+#include "shell/kit/Glyphs.h"
 
 // The pictures several panels share: the icon of each reward kind, the avatars, the coin and the star. One
 // per application, kept across scene loads; a second one destroys itself. Without a renderer (a headless
@@ -12,9 +13,9 @@ public:
     inline static ImageManager* Instance = nullptr;
 
     // The glyphs the pictures are drawn from, in the order of their tables.
-    static constexpr std::array<const char*, 5> kIconGlyphs{"🪙", "💡", "↩️", "🔀", "🎁"};
-    static constexpr std::array<const char*, 10> kAvatarGlyphs{"🦊", "🐼", "🐨", "🐯",    "🦁",
-                                                               "🐸",    "🐧", "🐰", "🦉", "🐙"};
+    static constexpr std::array<const char*, 5> kIconGlyphs{Glyph::kCoin, Glyph::kHint, Glyph::kUndo,
+                                                            Glyph::kShuffle, Glyph::kGift};
+    static constexpr std::array<const char*, Glyph::kAvatars.size()> kAvatarGlyphs = Glyph::kAvatars;
 
     // By reward kind: 0 coin, 1 hint, 2 undo, 3 shuffle, 4 chest.
     std::array<eng::TexturePtr, kIconGlyphs.size()> spriteIcon;

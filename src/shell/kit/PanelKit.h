@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "shell/kit/Emoji.h"
+#include "shell/kit/Glyphs.h"
 
 // The builders every panel of the shell is made of, so a panel's file reads as a list of its elements with
 // their layouts. Each makes a child node of `parent` named `name`, placed by `layout`, and answers the main
@@ -21,7 +22,7 @@ inline constexpr eng::Color kDim = eng::Color::rgba255(12, 8, 30, 165);
 // The ink of a panel's headline and texts, on its cream body.
 inline constexpr eng::Color kDeep = eng::Color::rgba255(58, 40, 100);
 // The star of a star place.
-inline constexpr const char* kStar = "⭐";
+inline constexpr const char* kStar = Glyph::kStar;
 
 // The colour picture of an emoji; none without a renderer.
 using Kit::Emoji;
