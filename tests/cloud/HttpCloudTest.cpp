@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CloudTestSupport.h"
+#include "platform/services/CloudReplies.h"
 
 namespace {
 
@@ -246,6 +247,30 @@ TEST_F(CloudClient, APeerThatRepeatsTheTicketInItsErrorDoesNotGetItIntoTheError)
     EXPECT_EQ(error->kind, "session");
     EXPECT_EQ(error->message, "bad ticket [hidden]");
     EXPECT_EQ(c.describe().dump().find("5ECRE7"), std::string::npos);
+}
+
+// Secrets the hiding itself could let through (found while fuzzing the readers, fuzz/cloudreply.cpp): a
+// secret the marker spells again, one a control character splits, one the marker completes.
+TEST(CloudReplies, ThePeersErrorNeverSpellsASecretOfTheCall) {
+    struct Case {
+        const char* secret;
+        const char* errorMessage;
+        const char* message;
+    };
+    const Case cases[] = {
+        // the marker spells the secret: nothing of the peer's message is kept
+        {"n]", "n] and n]", "InvalidSessionTicket"},
+        {"bad ticket", "bad\nticket", "[hidden]"},
+        {"n]x", "n]xx", "InvalidSessionTicket"},
+        {"5ECRE7", "5ECRE75ECRE7", "[hidden][hidden]"},
+    };
+    for (const auto& c : cases) {
+        eng::Json body = {{"code", 401}, {"error", "InvalidSessionTicket"}, {"errorMessage", c.errorMessage}};
+        const eng::CloudReply reply = eng::readCloudEnvelope(401, body.dump(), {c.secret});
+        ASSERT_TRUE(reply.error) << c.secret;
+        EXPECT_EQ(reply.error->kind, "session");
+        EXPECT_EQ(reply.error->message, c.message) << c.secret;
+    }
 }
 
 struct WrongAnswer {

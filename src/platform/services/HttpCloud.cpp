@@ -2,108 +2,19 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <mutex>
 
 #include "platform/core/Engine.h"
+#include "platform/services/CloudReplies.h"
 
 namespace eng {
 
 namespace {
 
-constexpr std::size_t kMaxMessage = 300;
-constexpr std::size_t kMaxToken = 2048;
-
 void initialiseCurl() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-CloudError failure(std::string kind, std::string message, int code = 0) {
-    CloudError e;
-    e.kind = std::move(kind);
-    e.code = code;
-    e.message = std::move(message);
-    return e;
-}
-
-// A text of the peer's made fit for a log line: printable, bounded, with no secret of this call in it.
-std::string tidy(std::string text, const std::vector<std::string>& secrets) {
-    for (const std::string& secret : secrets) {
-        if (secret.empty()) continue;
-        for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at))
-            text.replace(at, secret.size(), "[hidden]");
-    }
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
-    if (text.size() > kMaxMessage) text.resize(kMaxMessage);
-    return text;
-}
-
-// A word the peer hands back for a header or a log (a ticket, a player's id): visible ASCII, bounded.
-bool isWord(const std::string& s) {
-    return !s.empty() && s.size() <= kMaxToken &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c > 0x20 && c < 0x7f; });
-}
-
-std::optional<int> asInt(const Json& j) {
-    if (!j.is_number_integer()) return std::nullopt;
-    const auto v = j.get<std::int64_t>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
-    return static_cast<int>(v);
-}
-
-// The envelope of an answer: the error it carries, or its data.
-HttpCloud::Reply readEnvelope(long status, const std::string& body, const std::vector<std::string>& secrets) {
-    HttpCloud::Reply reply;
-    Json j;
-    bool json = true;
-    try {
-        j = parseJson(body);
-    } catch (const JsonError&) {
-        json = false;
-    }
-    const bool envelope = json && j.is_object() && j.contains("code") && asInt(j["code"]);
-    const int code = envelope ? *asInt(j["code"]) : 0;
-    if (status != 200 || (envelope && code != 200)) {
-        if (envelope && j.contains("error") && j["error"].is_string()) {
-            CloudError e;
-            e.code = status != 200 ? static_cast<int>(status) : code;
-            e.error = tidy(j["error"].get<std::string>(), secrets);
-            if (j.contains("errorCode")) e.errorCode = asInt(j["errorCode"]).value_or(0);
-            if (j.contains("errorMessage") && j["errorMessage"].is_string())
-                e.message = tidy(j["errorMessage"].get<std::string>(), secrets);
-            const bool refusedTicket = e.error == "NotAuthenticated" || e.error == "InvalidSessionTicket";
-            e.kind = e.code == 401 && refusedTicket ? "session" : "service";
-            if (e.message.empty()) e.message = e.error;
-            reply.error = std::move(e);
-        } else if (status != 200) {
-            std::string message = "HTTP status ";
-            message += std::to_string(status);
-            reply.error = failure("http", std::move(message), static_cast<int>(status));
-        } else {
-            reply.error = failure("malformed", "an error envelope without its error", 200);
-        }
-        return reply;
-    }
-    if (!json) {
-        reply.error = failure("malformed", "the answer is not JSON", 200);
-    } else if (!envelope) {
-        reply.error = failure("malformed", "the answer is not the service's envelope", 200);
-    } else if (!j.contains("data") || !j["data"].is_object()) {
-        reply.error = failure("malformed", "the answer has no data", 200);
-    } else {
-        reply.data = std::move(j["data"]);
-    }
-    return reply;
-}
-
-CloudError malformed(const std::string& what) {
-    std::string message = "the answer's ";
-    message += what;
-    return failure("malformed", std::move(message), 200);
 }
 
 std::size_t keepBounded(char* data, std::size_t size, std::size_t count, void* user) {
@@ -158,7 +69,7 @@ void HttpCloud::send(std::string operation, const Json& body, std::vector<Secret
     if (withTicket && ticket_.empty()) {
         // Nothing to send: the answer still comes in a later frame, as every answer does.
         Reply reply;
-        reply.error = failure("session", "not logged in");
+        reply.error = cloudFailure("session", "not logged in");
         engine_.outside.post([this, alive = alive_, id, reply = std::move(reply)]() mutable {
             if (*alive) answer(id, std::move(reply), {});
         });
@@ -271,16 +182,16 @@ HttpCloud::Reply HttpCloud::transfer(void* handle, const Request& request) {
 
     Reply reply;
     if (stopped) {
-        reply.error = failure("connection", "the client stopped");
+        reply.error = cloudFailure("connection", "the client stopped");
     } else if (*result == CURLE_OK) {
-        reply = readEnvelope(status, body, request.secrets);
+        reply = readCloudEnvelope(status, body, request.secrets);
     } else if (*result == CURLE_OPERATION_TIMEDOUT) {
-        reply.error = failure("timeout", "no whole answer in time");
+        reply.error = cloudFailure("timeout", "no whole answer in time");
     } else if (*result == CURLE_WRITE_ERROR && body.size() + CURL_MAX_WRITE_SIZE > kMaxAnswerBytes) {
-        reply.error = failure("malformed", "the answer is too large", static_cast<int>(status));
+        reply.error = cloudFailure("malformed", "the answer is too large", static_cast<int>(status));
     } else {
         // libcurl's own words name the fault; they hold no header, so no ticket.
-        reply.error = failure("connection", curl_easy_strerror(*result));
+        reply.error = cloudFailure("connection", curl_easy_strerror(*result));
     }
     return reply;
 }
@@ -292,17 +203,9 @@ void HttpCloud::loginWithFacebook(const Secret& accessToken, bool createAccount,
     body["AccessToken"] = accessToken.reveal();
     body["CreateAccount"] = createAccount;
     auto read = [this](Json& data, CloudLogin& login) -> std::optional<CloudError> {
-        const auto ticket = data.find("SessionTicket");
-        if (ticket == data.end() || !ticket->is_string() || !isWord(ticket->get<std::string>()))
-            return malformed("SessionTicket");
-        const auto id = data.find("PlayFabId");
-        if (id == data.end() || !id->is_string() || !isWord(id->get<std::string>()))
-            return malformed("PlayFabId");
-        const auto created = data.find("NewlyCreated");
-        if (created != data.end() && !created->is_boolean()) return malformed("NewlyCreated");
-        login.playerId = id->get<std::string>();
-        login.newlyCreated = created != data.end() && created->get<bool>();
-        ticket_ = Secret(ticket->get<std::string>());
+        Secret ticket;
+        if (auto fault = readLoginReply(data, login, ticket)) return fault;
+        ticket_ = std::move(ticket);
         playerId_ = login.playerId;
         return std::nullopt;
     };
@@ -311,15 +214,8 @@ void HttpCloud::loginWithFacebook(const Secret& accessToken, bool createAccount,
 
 void HttpCloud::getUserData(
     std::function<void(const CloudAnswer<std::map<std::string, std::string>>&)> done) {
-    auto read = [](Json& data, std::map<std::string, std::string>& values) -> std::optional<CloudError> {
-        const auto entries = data.find("Data");
-        if (entries == data.end() || !entries->is_object()) return malformed("Data");
-        for (const auto& [key, entry] : entries->items()) {
-            if (!entry.is_object() || !entry.contains("Value") || !entry["Value"].is_string())
-                return malformed("Data." + key);
-            values[key] = entry["Value"].get<std::string>();
-        }
-        return std::nullopt;
+    auto read = [](Json& data, std::map<std::string, std::string>& values) {
+        return readUserDataReply(data, values);
     };
     send("GetUserData", Json::object(), {},
          reading<std::map<std::string, std::string>>(std::move(read), std::move(done)));
@@ -331,10 +227,7 @@ void HttpCloud::updateUserData(const std::map<std::string, std::string>& data,
     body["Data"] = Json::object();
     for (const auto& [key, value] : data) body["Data"][key] = value;
     body["Permission"] = "Private";
-    auto read = [](Json& answer, Unit&) -> std::optional<CloudError> {
-        if (!answer.contains("DataVersion") || !asInt(answer["DataVersion"])) return malformed("DataVersion");
-        return std::nullopt;
-    };
+    auto read = [](Json& data, Unit&) { return readUpdateUserDataReply(data); };
     send("UpdateUserData", body, {}, reading<Unit>(std::move(read), std::move(done)));
 }
 
@@ -356,28 +249,8 @@ void HttpCloud::getLeaderboard(const std::string& statistic, int startPosition, 
     body["StatisticName"] = statistic;
     body["StartPosition"] = startPosition;
     body["MaxResultsCount"] = maxCount;
-    auto read = [maxCount](Json& data, std::vector<LeaderboardEntry>& entries) -> std::optional<CloudError> {
-        const auto board = data.find("Leaderboard");
-        if (board == data.end() || !board->is_array()) return malformed("Leaderboard");
-        for (const Json& item : *board) {
-            if (!item.is_object()) return malformed("Leaderboard entry");
-            LeaderboardEntry entry;
-            const auto id = item.find("PlayFabId");
-            if (id == item.end() || !id->is_string() || !isWord(id->get<std::string>()))
-                return malformed("Leaderboard entry's PlayFabId");
-            const auto value = item.contains("StatValue") ? asInt(item["StatValue"]) : std::nullopt;
-            const auto position = item.contains("Position") ? asInt(item["Position"]) : std::nullopt;
-            if (!value) return malformed("Leaderboard entry's StatValue");
-            if (!position || *position < 0) return malformed("Leaderboard entry's Position");
-            entry.playerId = id->get<std::string>();
-            entry.value = *value;
-            entry.position = *position;
-            entries.push_back(std::move(entry));
-        }
-        // Never more than was asked for, whatever the peer sends.
-        if (entries.size() > static_cast<std::size_t>(std::max(maxCount, 0)))
-            entries.resize(std::max(maxCount, 0));
-        return std::nullopt;
+    auto read = [maxCount](Json& data, std::vector<LeaderboardEntry>& entries) {
+        return readLeaderboardReply(data, maxCount, entries);
     };
     send("GetLeaderboard", body, {},
          reading<std::vector<LeaderboardEntry>>(std::move(read), std::move(done)));

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/services/CloudReplies.h"
 #include "platform/services/CloudService.h"
 #include "platform/services/ServiceSettings.h"
 
@@ -51,10 +52,7 @@ public:
     Json describe() const override;
 
     // What a call's answer was, once the transfer is over and the envelope read (the data of a success).
-    struct Reply {
-        std::optional<CloudError> error;
-        Json data;
-    };
+    using Reply = CloudReply;
 
 private:
     struct Request {
