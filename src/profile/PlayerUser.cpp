@@ -58,8 +58,19 @@ void PlayerUser::MergeCloud(const PlayerUser& cloud, const std::function<void(in
     undoCount = std::max(undoCount, cloud.undoCount);
     if (cloud.MaxLevelUnlockted >= MaxLevelUnlockted && listResult.size() < cloud.listResult.size()) {
         MaxLevelUnlockted = cloud.MaxLevelUnlockted;
-        listResult = cloud.listResult;
         LevelSelected = cloud.LevelSelected;
+        // The cloud's results, with every level won here kept at its best: a copy ahead in levels may still
+        // lack a level won on this device, or hold fewer stars for it.
+        std::vector<ResultPlaying> merged = cloud.listResult;
+        for (const ResultPlaying& mine : listResult) {
+            auto same = std::find_if(merged.begin(), merged.end(),
+                                     [&](const auto& r) { return r.mapID == mine.mapID; });
+            if (same == merged.end())
+                merged.push_back(mine);
+            else
+                same->star = std::max(same->star, mine.star);
+        }
+        listResult = std::move(merged);
     }
     auto extend = [](std::vector<int>& local, const std::vector<int>& more,
                      const std::function<void(int)>& tell) {

@@ -107,8 +107,9 @@ struct PlayerUser {
 
     // Merges a copy read from the cloud; it only raises values and extends lists. Takes the tutorial flag,
     // the larger coin and booster counts, and the cloud's progress when it is ahead both in open level and in
-    // results; then appends, in order, the unlocked ids the local lists lack, telling the catalogues of each
-    // one. A throw from a catalogue stops the merge there and passes on; what was merged before it stays.
+    // results (its results joined with the local ones, each level at its best stars); then appends, in order,
+    // the unlocked ids the local lists lack, telling the catalogues of each one. A throw from a catalogue
+    // stops the merge there and passes on; what was merged before it stays.
     void MergeCloud(const PlayerUser& cloud, const std::function<void(int)>& tileUnlocked,
                     const std::function<void(int)>& backgroundUnlocked);
 };

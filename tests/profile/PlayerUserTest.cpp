@@ -206,6 +206,29 @@ TEST(PlayerUserMerge, CloudProgressIsTakenOnlyWhenAheadInOpenLevelAndResults) {
     }
 }
 
+// A copy ahead in levels never takes away a level won here, nor stars of one (fuzz/cloudcopy.cpp holds every
+// merge to it).
+TEST(PlayerUserMerge, CloudProgressKeepsEveryLocalResultAtItsBest) {
+    struct Case {
+        std::vector<ResultPlaying> local, cloud, merged;
+    };
+    const Case cases[] = {
+        {{won(1, 3)}, {won(1, 1), won(2, 1)}, {won(1, 3), won(2, 1)}},
+        {{won(5, 2)}, {won(1, 1), won(2, 1)}, {won(1, 1), won(2, 1), won(5, 2)}},
+        {{won(1, 1), won(3, 3)}, {won(1, 2), won(2, 2), won(3, 0)}, {won(1, 2), won(2, 2), won(3, 3)}},
+    };
+    for (const auto& c : cases) {
+        PlayerUser local, cloud;
+        local.listResult = c.local;
+        local.MaxLevelUnlockted = 6;
+        cloud.listResult = c.cloud;
+        cloud.MaxLevelUnlockted = 7;
+        local.MergeCloud(cloud, {}, {});
+        EXPECT_EQ(local.MaxLevelUnlockted, 7);
+        EXPECT_EQ(local.listResult, c.merged) << eng::writeJson(local);
+    }
+}
+
 TEST(PlayerUserMerge, OtherFieldsStayLocalAndTheTutorialFlagOnlyRises) {
     PlayerUser local;
     local.PlayerName = "Local";
