@@ -7,7 +7,6 @@
 #include "localisation/MultiLang.h"
 #include "platform/render/Canvas.h"
 #include "platform/scene/Node.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
 #include "shell/MessageInfor.h"
@@ -34,8 +33,18 @@ struct StoreNotice : testing::Test {
         return std::make_unique<test::Harness>(std::move(args));
     }
     static std::string message(test::Harness& h) { return h.node(kMessage).get<eng::Label>()->text; }
-    static int storedCoins(test::Harness& h) {
-        return Json::parse(h.engine().prefs->getString("DataPlayer"))["coint"].get<int>();
+    // What the file holds, as the next run reads it: the run's own store also holds what it could not save.
+    int storedCoins(test::Harness&) const {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2((data / "prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'DataPlayer'", -1, &stmt, nullptr);
+        std::string text;
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return Json::parse(text)["coint"].get<int>();
     }
     std::vector<std::string> setAside() const {
         std::vector<std::string> out;

@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -48,13 +50,13 @@ enum class Mount { None, ReadOnly, Full };
 
 struct Row {
     const char* name;
-    const char* file;                  // the file at fault, in the data folder
-    std::string laid;                  // its bytes, laid before the run (when not a store)
-    Mount mount;                       // how the folder fails, from before the start until repaired
-    const char* logged;                // a log line names the file and says this
-    const char* told;                  // what the player is told (part of the English text), or nothing
-    const char* keptAs;                // the start of the name the damaged file is kept under, or nothing
-    bool storeKept;                    // the store's own key (Mark) is still there at the end
+    const char* file;    // the file at fault, in the data folder
+    std::string laid;    // its bytes, laid before the run (when not a store)
+    Mount mount;         // how the folder fails, from before the start until repaired
+    const char* logged;  // a log line names the file and says this
+    const char* told;    // what the player is told (part of the English text), or nothing
+    const char* keptAs;  // the start of the name the damaged file is kept under, or nothing
+    bool storeKept;      // the store's own key (Mark) is still there at the end
 };
 
 const Row kRows[] = {
@@ -62,12 +64,30 @@ const Row kRows[] = {
      "save file was damaged", "prefs.sqlite.damaged-", false},
     {"a store of zero bytes", "prefs.sqlite", "", Mount::None, "is damaged: an empty file of zero bytes",
      "save file was damaged", "prefs.sqlite.damaged-", false},
-    {"a store in a read-only folder", "prefs.sqlite", {}, Mount::ReadOnly, "cannot be written",
-     "could not be saved", nullptr, true},
-    {"a store on a full disk", "prefs.sqlite", {}, Mount::Full, "cannot be written", "could not be saved",
-     nullptr, true},
-    {"no store yet in a read-only folder", nullptr, {}, Mount::ReadOnly, "cannot be used",
-     "could not be saved", nullptr, false},
+    {"a store in a read-only folder",
+     "prefs.sqlite",
+     {},
+     Mount::ReadOnly,
+     "cannot be written",
+     "could not be saved",
+     nullptr,
+     true},
+    {"a store on a full disk",
+     "prefs.sqlite",
+     {},
+     Mount::Full,
+     "cannot be written",
+     "could not be saved",
+     nullptr,
+     true},
+    {"no store yet in a read-only folder",
+     nullptr,
+     {},
+     Mount::ReadOnly,
+     "cannot be used",
+     "could not be saved",
+     nullptr,
+     false},
     {"a notification schedule of garbage", "notifications.json", "{\"scheduled\": [1, 2", Mount::None,
      "cannot be read", nullptr, "notifications.json.damaged", true},
     {"a social login of garbage", "social.json", garbage(), Mount::None, "cannot be read", nullptr,
@@ -97,7 +117,8 @@ Json inChild(const std::function<Json()>& body) {
     close(fds[1]);
     std::string in;
     char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) in.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        in.append(buffer, static_cast<std::size_t>(n));
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -113,7 +134,8 @@ std::string mountError(const char* what) {
 std::string breakFolder(Mount mount, const fs::path& dir) {
     if (mount == Mount::None) return {};
     if (unshare(CLONE_NEWNS) != 0) return mountError("unshare");
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return mountError("private mounts");
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return mountError("private mounts");
     if (mount == Mount::ReadOnly) {
         if (::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0) return mountError("bind");
         if (::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
@@ -167,8 +189,8 @@ Json play(const Row& row, const fs::path& dir, const std::string& assets, const 
     if (const std::string why = breakFolder(row.mount, dir); !why.empty()) return Json{{"skip", why}};
 
     Json seen;
-    auto h = boardtest::Start({"--data-dir", dir.string(), "--assets", assets, "--set-pref-file",
-                               "DataPlayer=" + profile});
+    auto h = boardtest::Start(
+        {"--data-dir", dir.string(), "--assets", assets, "--set-pref-file", "DataPlayer=" + profile});
     std::vector<std::string> told = closeMessages(*h);
     h->run("click UICanvas/Home/btnPlay\nwait 1\ntapcard 0\ntapcard 1\ntapcard 2\nwait 0.6");
     for (const std::string& t : closeMessages(*h)) told.push_back(t);
