@@ -19,6 +19,9 @@ inline std::vector<std::string> BakeList(const std::filesystem::path& assets) {
     };
     for (const char* g : Glyph::kNamed) add(g);
     for (const char* g : Glyph::kAvatars) add(g);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(assets / "tileset", ec))
+        throw content::ToolError("no tile sets in " + (assets / "tileset").string());
     std::vector<std::filesystem::path> sets;
     for (const auto& entry : std::filesystem::directory_iterator(assets / "tileset"))
         if (entry.path().extension() == ".json") sets.push_back(entry.path());

@@ -18,7 +18,7 @@ Writes DIR/<code points>.png for every glyph of the game's glyph table and of th
 (tileset/*.json), drawn by the engine from its colour font. The engine reads them from <assets>/emoji/.
 
 options:
-  --assets DIR     the asset folder whose tile sets are read (default: assets)
+  --assets DIR     the asset folder whose tile sets are read (default: the source tree's)
   --out DIR        where the pictures go (made if missing)
   --list           print the glyphs and their file names, and stop
   --help           this text
@@ -29,7 +29,7 @@ options:
 int main(int argc, char** argv) {
     return content::RunTool("emojibake", [&] {
         content::ArgReader args(argc, argv);
-        std::filesystem::path assets = "assets", out;
+        std::filesystem::path assets = LARKSPIRE_SOURCE_ASSETS, out;
         bool list = false;
         while (!args.done()) {
             const std::string arg = args.take();
