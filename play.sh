@@ -2,6 +2,13 @@
 # Sets everything up, builds, and starts the game. Without a display it runs the headless demonstration.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
+# ./play.sh --web [--port PORT]: the browser version, built into build/web and served on this machine and
+# the local network until Ctrl-C.
+if [ "${1:-}" = "--web" ]; then
+  shift
+  "$root/scripts/build-web.sh"
+  exec node "$root/scripts/web/serve.mjs" --dir "$root/build/web" "$@"
+fi
 # Only what playing needs: the game itself (the tests and benchmarks are built by test.sh).
 "$root/scripts/setup.sh" release larkspire
 bin="$root/build/release/larkspire"

@@ -1,0 +1,199 @@
+// The browser build played in headless Chromium: the page loads and draws, the home page shows, Play
+// opens level 1 (a new profile), which is played to a win by tapping triples of free cards, Next opens
+// level 2, played to a win the same way, and after a reload the profile still holds level 2 won and the
+// coins. Every tap is a finger's touch on a phone-sized page (390 x 844 at a device pixel ratio of 3); the
+// state dump read through the page's hook must agree after each one (the card left the board for the
+// tank, the tank grew or a triple left it, the cards left). A screenshot is taken at each step.
+//
+// usage: node --experimental-websocket tests/web/smoke.mjs URL [--out DIR] [--mouse]
+//   URL  the served build (scripts/web/serve.mjs), e.g. http://127.0.0.1:8080/
+//   DIR  where the screenshots and the page's log go (default build/web-smoke); the four of the docs
+//        are web-smoke-home.png, web-smoke-play.png, web-smoke-win.png and web-smoke-reload.png
+// Exits 0 when every step held, 1 (with the page's console log) when one did not.
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { Browser, until } from './browser.mjs';
+import { cardsLeft, centre, pickTriple, tankCards, toPage } from './board.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const args = process.argv.slice(2);
+const url = args.find(a => !a.startsWith('--') && args[args.indexOf(a) - 1] !== '--out');
+// Taps are a finger's touches, or with --mouse mouse clicks.
+const input = args.includes('--mouse') ? 'mouse' : 'touch';
+const out = path.resolve(args.includes('--out') ? args[args.indexOf('--out') + 1] : path.join(root, 'build', 'web-smoke'));
+if (!url) {
+  console.error('usage: node --experimental-websocket tests/web/smoke.mjs URL [--out DIR] [--mouse]');
+  process.exit(2);
+}
+
+// How long a step may take on a loaded machine; the game's own loading screen alone stays five seconds.
+const LOAD_MS = 60000, STEP_MS = 20000;
+// A card's tap is made at most TAPS times, RETAP_MS apart.
+const TAPS = 3, RETAP_MS = 3000;
+
+let shots = 0;
+const browser = await Browser.launch();
+const say = line => console.log(`smoke: ${line}`);
+
+async function shot(name) {
+  const file = path.join(out, name.startsWith('web-smoke-') ? `${name}.png`
+                                                            : `step-${String(++shots).padStart(2, '0')}-${name}.png`);
+  await browser.screenshot(file);
+  return file;
+}
+
+// The state dump through the page's hook (its text is empty while the game is not running yet).
+const dump = async () => {
+  const text = await browser.evaluate('window.larkspire ? window.larkspire.dump() : ""');
+  return text ? JSON.parse(text) : null;
+};
+// Polls the dump until holds(dump) is true; returns that dump.
+const untilDump = (what, ms, holds) => until(what, ms, async () => {
+  const d = await dump();
+  return d && holds(d) ? d : undefined;
+});
+const saved = () => browser.evaluate('window.larkspire.saved');
+
+// The page canvas's client rectangle, in CSS pixels.
+const canvasRect = () => browser.evaluate(`(() => {
+  const c = (window.Module && Module.canvas) || document.querySelector('canvas');
+  const r = c.getBoundingClientRect();
+  return { left: r.left, top: r.top, width: r.width, height: r.height };
+})()`);
+
+async function tapCanvas(point) {
+  const p = toPage(point, await canvasRect());
+  if (input === 'mouse') await browser.click(p.x, p.y);
+  else await browser.touch(p.x, p.y);
+}
+
+async function tapControl(name) {
+  const d = await untilDump(`the control ${name}`, STEP_MS, d => d.controls?.[name]?.interactable);
+  await tapCanvas(centre(d.controls[name]));
+  return d;
+}
+
+function expect(ok, what) {
+  if (!ok) throw new Error(what);
+}
+
+// The page's count of write-backs of the data folder just before the last win's final triple.
+let savesBeforeWin = null;
+
+// Plays the level on the board to a win, a triple at a time; returns the dump that shows the win panel.
+async function playToWin(level) {
+  // The cards are dealt with a flight onto the board: the taps wait until two dumps in a row place them alike.
+  let last = '';
+  let d = await untilDump(`level ${level} on the board`, STEP_MS, d => {
+    if (d.screen !== 'play' || !d.game?.cardViews?.length || !d.game.listCard.some(c => c.canClick)) return false;
+    const places = JSON.stringify(d.game.cardViews.map(v => v.rect));
+    const still = places === last;
+    last = places;
+    return still;
+  });
+  say(`level ${level}: ${d.game.listCard.length} cards, tank empty`);
+  for (let triple = 1; ; triple++) {
+    if (d.panels.includes('GameWin')) return d;
+    expect(!d.panels.includes('GameLoose'), `level ${level} was lost (panels ${d.panels.join(', ')})`);
+    // The first level's tutorial asks for one triple, then lets the player go on by its button.
+    if (d.controls['UICanvas/Tutorial/btnFinish']?.interactable) {
+      await tapControl('UICanvas/Tutorial/btnFinish');
+      d = await untilDump('the tutorial to close', STEP_MS, d => !d.controls['UICanvas/Tutorial/btnFinish']);
+      say(`level ${level}: the tutorial closed`);
+      continue;
+    }
+    const ids = pickTriple(d.game);
+    expect(ids, `level ${level}: no free cards make a triple with the tank ` +
+                `(tank ${JSON.stringify(tankCards(d.game))}, free ${d.game.listCard.filter(c => c.canClick && !c.isRemoved).map(c => c.uniqueId)})`);
+    const before = cardsLeft(d.game);
+    // The last triple wins, and the win saves the profile: the page's write-backs are counted from here.
+    if (before === 3) savesBeforeWin = await saved();
+    for (const id of ids) {
+      const tank = tankCards(d.game).length;
+      // The card leaves the board for the tank; the tank holds one more, or a triple has left it. A tap
+      // the game was not ready for yet (a panel still opening) is made again, as a player would.
+      for (let attempt = 1; ; attempt++) {
+        await tapCanvas(centre(d.game.cardViews.find(v => v.id === id).rect));
+        try {
+          d = await untilDump(`card ${id} to reach the tank`, attempt < TAPS ? RETAP_MS : STEP_MS,
+                              d => d.game.listCard.find(c => c.uniqueId === id).isRemoved);
+          break;
+        } catch (e) {
+          if (attempt >= TAPS) throw e;
+          d = await dump();
+          say(`level ${level}: card ${id} did not move on tap ${attempt}; tapping it again`);
+        }
+      }
+      const now = tankCards(d.game).length;
+      expect(now === tank + 1 || now === tank - 2,
+             `level ${level}: the tank held ${tank} cards and holds ${now} after card ${id}`);
+    }
+    // The triple goes: three cards fewer are left and none of its face waits in the tank.
+    d = await untilDump(`the triple ${ids.join(', ')} to leave the tank`, STEP_MS,
+                        d => ids.every(id => !d.game.collectionTank.listSeleted.includes(id)));
+    expect(cardsLeft(d.game) === before - 3,
+           `level ${level}: ${before} cards were left before the triple ${ids.join(', ')} and ${cardsLeft(d.game)} after it`);
+    say(`level ${level}: triple ${triple} (cards ${ids.join(', ')}) matched, ${cardsLeft(d.game)} cards left`);
+    if (level === 2 && triple === 1) await shot('web-smoke-play');
+    else await shot(`level${level}-triple${triple}`);
+    if (cardsLeft(d.game) === 0)
+      d = await untilDump(`the win panel of level ${level}`, STEP_MS, d => d.panels.includes('GameWin'));
+  }
+}
+
+let failed = null;
+try {
+  await browser.emulatePhone();
+  say(`opening ${url}`);
+  await browser.navigate(url);
+  await until('window.larkspire.ready', LOAD_MS, () => browser.evaluate('!!(window.larkspire && window.larkspire.ready)'));
+  const storage = await browser.evaluate('window.larkspire.storage');
+  expect(storage === 'indexeddb', `the data folder is kept in "${storage}", not in IndexedDB: a reload would lose it`);
+  say('the page drew its first frame; the data folder is kept in IndexedDB');
+  await shot('loading');
+
+  let d = await untilDump('the home page', LOAD_MS,
+                          d => d.screen === 'home' && d.controls['UICanvas/Home/btnPlay']?.interactable);
+  expect(d.profile.MaxLevelUnlockted === 1, `a new profile has level 1 open, not ${d.profile.MaxLevelUnlockted}`);
+  say(`the home page shows, ${d.profile.coint} coins`);
+  await shot('web-smoke-home');
+
+  await tapControl('UICanvas/Home/btnPlay');
+  d = await playToWin(1);
+  say('level 1 won');
+  await shot('level1-win');
+
+  await tapControl('UICanvas/GameWin/Body/btnNext');
+  await untilDump('level 2', STEP_MS, d => d.screen === 'play' && d.game?.CurrentMapId === 2 && !d.panels.includes('GameWin'));
+  d = await playToWin(2);
+  say(`level 2 won, ${d.profile.coint} coins`);
+  await shot('web-smoke-win');
+  // The level's end saves the profile; the page writes the data folder back to IndexedDB after it.
+  await until('the data folder written back to IndexedDB', STEP_MS, async () => (await saved()) > savesBeforeWin);
+  const won = (await dump()).profile;
+  expect(won.MaxLevelUnlockted >= 3, `winning level 2 opens level 3, but ${won.MaxLevelUnlockted} is the highest open`);
+
+  await browser.reload();
+  await until('window.larkspire.ready after the reload', LOAD_MS,
+              () => browser.evaluate('!!(window.larkspire && window.larkspire.ready)'));
+  d = await untilDump('the home page after the reload', LOAD_MS, d => d.screen === 'home');
+  for (const key of ['MaxLevelUnlockted', 'coint', 'listResult'])
+    expect(JSON.stringify(d.profile[key]) === JSON.stringify(won[key]),
+           `after the reload the profile's ${key} is ${JSON.stringify(d.profile[key])}, not ${JSON.stringify(won[key])}`);
+  say(`after the reload: level ${d.profile.MaxLevelUnlockted} open, ${d.profile.coint} coins, ` +
+      `${d.profile.listResult.length} results kept`);
+  await shot('web-smoke-reload');
+} catch (e) {
+  failed = e;
+  try { await shot('failure'); } catch { /* the page may be gone */ }
+}
+fs.mkdirSync(out, { recursive: true });
+fs.writeFileSync(path.join(out, 'console.log'), browser.log.join('\n') + '\n');
+await browser.close();
+if (failed) {
+  console.error(`smoke: FAILED: ${failed.message}`);
+  console.error(`--- the page's console (${browser.log.length} lines) ---\n${browser.log.join('\n')}`);
+  process.exit(1);
+}
+say(`passed; screenshots in ${out}`);
