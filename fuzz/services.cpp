@@ -47,6 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               seconds(ad.rewardedSeconds) && seconds(s.analytics.checkSeconds) &&
               seconds(s.remoteConfig.fetchSeconds),
           "a delay out of range");
+    // The delay of an answer told twice, in every section that can tell one twice.
+    check(seconds(ad.secondAnswerSeconds) && seconds(s.analytics.secondAnswerSeconds) &&
+              seconds(s.remoteConfig.secondAnswerSeconds) && seconds(s.social.secondAnswerSeconds) &&
+              seconds(s.cloud.secondAnswerSeconds),
+          "a second answer's delay out of range");
     check(ad.fill >= 0 && ad.fill <= 1 && ad.displayFailure >= 0 && ad.displayFailure <= 1,
           "a share out of range");
     check(ad.failFirstLoads >= 0 && ad.failFirstDisplays >= 0, "a negative count");

@@ -11,6 +11,7 @@
 #include "platform/services/Services.h"
 #include "platform/storage/Prefs.h"
 #include "profile/ControlPlayerUser.h"
+#include "services/AnswerOnce.h"
 
 namespace {
 
@@ -60,18 +61,19 @@ void Analytics::awake() {
         eng::after(1, [] { Inited = true; }, {life});
         return;
     }
-    services->analytics->checkDependencies([this, life, services](const std::string& answer) {
-        if (eng::expired(life)) return;
-        if (answer == "available") {
-            FirebaseInstance = services->analytics.get();
-            firebaseReady = true;
-            InitRemoteConfig();
-        } else {
-            eng::log().error("Analytics: the analytics services cannot run: " + answer);
-            firebaseReady = false;
-        }
-        eng::after(1, [] { Inited = true; }, {life});
-    });
+    services->analytics->checkDependencies(
+        AnswerOnce("Analytics: the dependency check", [this, life, services](const std::string& answer) {
+            if (eng::expired(life)) return;
+            if (answer == "available") {
+                FirebaseInstance = services->analytics.get();
+                firebaseReady = true;
+                InitRemoteConfig();
+            } else {
+                eng::log().error("Analytics: the analytics services cannot run: " + answer);
+                firebaseReady = false;
+            }
+            eng::after(1, [] { Inited = true; }, {life});
+        }));
 }
 
 void Analytics::onDestroy() {
@@ -89,21 +91,23 @@ void Analytics::InitRemoteConfig() {
     defaults[kAdsInterDelay] = defaultValueAdsDelay;
     config->setDefaults(defaults);
     eng::Watch life = node()->watch();
-    config->fetch(0, [config, life](eng::FetchOutcome outcome) {
-        if (eng::expired(life)) return;
-        config->activate();
-        eng::Log& log = eng::log();
-        if (outcome == eng::FetchOutcome::Cancelled)
-            log.info("Analytics: the remote config fetch was cancelled");
-        else if (outcome == eng::FetchOutcome::Faulted)
-            log.info("Analytics: the remote config fetch faulted");
-        else
-            log.info("Analytics: the remote config fetch completed");
-        const std::int64_t value = config->getInt(kAdsInterDelay);
-        // The low 32 bits, as the profile keeps it.
-        const auto low = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-        if (ControlPlayerUser::Instance) ControlPlayerUser::Instance->player.ads_inter_delay = low;
-    });
+    config->fetch(0,
+                  AnswerOnce("Analytics: the remote config fetch", [config, life](eng::FetchOutcome outcome) {
+                      if (eng::expired(life)) return;
+                      config->activate();
+                      eng::Log& log = eng::log();
+                      if (outcome == eng::FetchOutcome::Cancelled)
+                          log.info("Analytics: the remote config fetch was cancelled");
+                      else if (outcome == eng::FetchOutcome::Faulted)
+                          log.info("Analytics: the remote config fetch faulted");
+                      else
+                          log.info("Analytics: the remote config fetch completed");
+                      const std::int64_t value = config->getInt(kAdsInterDelay);
+                      // The low 32 bits, as the profile keeps it.
+                      const auto low = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+                      if (ControlPlayerUser::Instance)
+                          ControlPlayerUser::Instance->player.ads_inter_delay = low;
+                  }));
 }
 
 void Analytics::SendEvent(const std::string& evt, const std::vector<std::string>& param) {

@@ -6,6 +6,7 @@
 #include "hub/GameEvent.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Services.h"
+#include "services/AnswerOnce.h"
 
 namespace {
 
@@ -17,6 +18,13 @@ void HideLoading() {
 
 void Run(const std::function<void()>& fn) {
     if (fn) fn();
+}
+
+// Runs fn once: it is emptied before it runs.
+void RunOnce(std::function<void()>& fn) {
+    const std::function<void()> once = std::move(fn);
+    fn = {};
+    Run(once);
 }
 
 }  // namespace
@@ -46,12 +54,13 @@ void AppLovinAdsManager::awake() {
     bannerAdUnitId = keys.banner;
     rewardedAdUnitid = keys.rewarded;
 
-    const auto initialised = ads->onInitialised.add([this] {
-        eng::log().info("AppLovinAdsManager: MAX SDK initialized");
-        InitializeRewardedAds();
-        InitializeInterstitialAds();
-        InitializeBannerAds();
-    });
+    const auto initialised =
+        ads->onInitialised.add(AnswerOnce("AppLovinAdsManager: the start of the service", [this] {
+            eng::log().info("AppLovinAdsManager: MAX SDK initialized");
+            InitializeRewardedAds();
+            InitializeInterstitialAds();
+            InitializeBannerAds();
+        }));
     const auto loaded = ads->onLoaded.add([this](const std::string& unit) {
         if (unit == interstitialAdUnitid) retryAttempt = 0;
         if (unit == rewardedAdUnitid) retryRewardedAttempt = 0;
@@ -61,32 +70,43 @@ void AppLovinAdsManager::awake() {
         if (unit == rewardedAdUnitid) RetryLater(true);
     });
     const auto hidden = ads->onHidden.add([this](const std::string& unit) {
-        if (unit == interstitialAdUnitid) {
+        if (unit == interstitialAdUnitid && EndsTheShow(unit, interstitialShowing_)) {
+            interstitialShowing_ = false;
             Shown("interstitial", "closed");
             LoadInterstitial();
-            Run(_onClose);
+            RunOnce(_onClose);
             HideLoading();
-        } else if (unit == rewardedAdUnitid) {
+        } else if (unit == rewardedAdUnitid && EndsTheShow(unit, rewardedShowing_)) {
+            rewardedShowing_ = false;
+            OnReceiveReward = {};
             if (lastShowOutcome_ != "rewarded") Shown("rewarded", "closed without reward");
             LoadRewardedAd();
             HideLoading();
         }
     });
     const auto displayFailed = ads->onDisplayFailed.add([this](const std::string& unit, const eng::AdError&) {
-        if (unit == interstitialAdUnitid) {
+        if (unit == interstitialAdUnitid && EndsTheShow(unit, interstitialShowing_)) {
+            interstitialShowing_ = false;
             Shown("interstitial", "display failed");
             LoadInterstitial();
-            Run(_onClose);
-        } else if (unit == rewardedAdUnitid) {
+            RunOnce(_onClose);
+        } else if (unit == rewardedAdUnitid && EndsTheShow(unit, rewardedShowing_)) {
+            rewardedShowing_ = false;
+            OnReceiveReward = {};
             Shown("rewarded", "display failed");
             LoadRewardedAd();
         }
     });
     const auto rewarded = ads->onRewardReceived.add([this](const std::string& unit) {
         if (unit != rewardedAdUnitid) return;
+        // The reward of a show pays once: told again, or after its show ended, it pays nothing.
+        if (!rewardedShowing_ || !OnReceiveReward) {
+            eng::log().info("AppLovinAdsManager: a reward told again or after its show is ignored");
+            return;
+        }
         Shown("rewarded", "rewarded");
         HideLoading();
-        Run(OnReceiveReward);
+        RunOnce(OnReceiveReward);
     });
     unsubscribe_ = [ads, initialised, loaded, failed, hidden, displayFailed, rewarded] {
         ads->onInitialised.remove(initialised);
@@ -118,22 +138,28 @@ void AppLovinAdsManager::InitializeBannerAds() {
     ads->setBannerBackground(bannerAdUnitId, eng::Color{0, 0, 0, 1});
 }
 
+void AppLovinAdsManager::CancelRetry(Retry& retry) {
+    if (retry.call) eng::Engine::current().scheduler.cancel(retry.call);
+    retry = {};
+}
+
 void AppLovinAdsManager::LoadInterstitial() {
-    interstitialRetry_ = {};
+    CancelRetry(interstitialRetry_);
     if (eng::AdService* ads = Service()) ads->loadInterstitial(interstitialAdUnitid);
 }
 
 void AppLovinAdsManager::LoadRewardedAd() {
-    rewardedRetry_ = {};
+    CancelRetry(rewardedRetry_);
     if (eng::AdService* ads = Service()) ads->loadRewarded(rewardedAdUnitid);
 }
 
 void AppLovinAdsManager::RetryLater(bool rewarded) {
+    Retry& retry = rewarded ? rewardedRetry_ : interstitialRetry_;
+    // No load was asked since the failure that set this retry: this is the same failure told again.
+    if (retry.call) return;
     int& attempt = rewarded ? retryRewardedAttempt : retryAttempt;
     attempt = attempt < INT32_MAX ? attempt + 1 : attempt;
     const double pause = static_cast<double>(1 << std::min(kLongestRetryPower, attempt));
-    Retry& retry = rewarded ? rewardedRetry_ : interstitialRetry_;
-    if (retry.call) eng::Engine::current().scheduler.cancel(retry.call);
     retry.due = eng::Engine::current().clock.time() + pause;
     retry.call = eng::after(pause,
                             [this, rewarded] {
@@ -143,6 +169,13 @@ void AppLovinAdsManager::RetryLater(bool rewarded) {
                                     LoadInterstitial();
                             },
                             {node()->watch()});
+}
+
+bool AppLovinAdsManager::EndsTheShow(const std::string& unit, bool& showing) const {
+    if (!showing) return false;
+    // The service still shows the unit: the close is of an earlier show, told again.
+    const eng::AdService* ads = Service();
+    return !ads || ads->unitState(unit) != eng::AdUnitState::Showing;
 }
 
 void AppLovinAdsManager::Shown(const char* unit, const char* outcome) {
@@ -162,10 +195,11 @@ bool AppLovinAdsManager::ShowInterstitial(const std::function<void()>& onClose, 
     if (!isShow) return false;
     eng::AdService* ads = Service();
     if (ads && ads->isInterstitialReady(interstitialAdUnitid)) {
+        _onClose = onClose;
+        interstitialShowing_ = true;
         ads->showInterstitial(interstitialAdUnitid);
         Shown("interstitial", "showing");
         _lastTimeShowInterstitial = Clock();
-        _onClose = onClose;
         return true;
     }
     Shown("interstitial", "not ready");
@@ -175,9 +209,10 @@ bool AppLovinAdsManager::ShowInterstitial(const std::function<void()>& onClose, 
 }
 
 void AppLovinAdsManager::ShowRewardedAd(std::function<void()> OnReceive, std::function<void()> OnNotLoad) {
-    OnReceiveReward = std::move(OnReceive);
     eng::AdService* ads = Service();
     if (ads && ads->isRewardedReady(rewardedAdUnitid)) {
+        OnReceiveReward = std::move(OnReceive);
+        rewardedShowing_ = true;
         ads->showRewarded(rewardedAdUnitid);
         Shown("rewarded", "showing");
         return;

@@ -16,6 +16,10 @@ struct AdError;
 // interstitial and one rewarded advertisement loaded (a failed load is tried again after 2, 4, 8, 16, 32, 64
 // and then 64 s of game time), spaces interstitials at least 180 s of game time apart and shows or hides the
 // banner at the bottom of the screen. The keys and ad units are the services file's.
+//
+// A service may tell a notification twice, or late: a rewarded show pays at most once, an interstitial's
+// close runs once, a close of a unit the service still shows is an old one told again and changes nothing,
+// and a load failure told while its retry waits counts once.
 class AppLovinAdsManager : public eng::SceneSingleton<AppLovinAdsManager> {
 public:
     std::string MaxSDKkey;
@@ -28,8 +32,8 @@ public:
     inline static float _timeDelayShowinterstitial = 180.0f;
     inline static float _lastTimeShowInterstitial = -10.0f;
 
-    std::function<void()> OnReceiveReward;  // of the latest rewarded request
-    std::function<void()> _onClose;         // of the latest interstitial shown
+    std::function<void()> OnReceiveReward;  // of the rewarded show on screen, until it pays or ends
+    std::function<void()> _onClose;         // of the interstitial on screen, until it ends
     int retryAttempt = 0;                   // failed interstitial loads in a row
     int retryRewardedAttempt = 0;           // failed rewarded loads in a row
 
@@ -65,6 +69,8 @@ private:
     void InitializeBannerAds();
     void RetryLater(bool rewarded);
     void Shown(const char* unit, const char* outcome);
+    // Whether a close of that unit ends the show this manager asked for (not one told again).
+    bool EndsTheShow(const std::string& unit, bool& showing) const;
 
     // The service's notifications the manager listens to, to be let go when it dies.
     std::function<void()> unsubscribe_;
@@ -74,5 +80,9 @@ private:
         double due = 0;
     };
     Retry interstitialRetry_, rewardedRetry_;
+    // A load asked for now replaces the retry that waited.
+    static void CancelRetry(Retry& retry);
+    // A show asked of the service and not ended yet (closed or failed to display).
+    bool interstitialShowing_ = false, rewardedShowing_ = false;
     std::string lastShowUnit_, lastShowOutcome_;
 };

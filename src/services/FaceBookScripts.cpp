@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
 #include "profile/ControlPlayerUser.h"
+#include "services/AnswerOnce.h"
 
 eng::SocialService* FaceBookScripts::Service() {
     const auto& services = eng::Engine::current().services;
@@ -37,13 +38,13 @@ void FaceBookScripts::awake() {
         return;
     }
     const auto life = node()->watch();
-    service->initialise(
-        [this, life](bool ok) {
-            if (!eng::expired(life)) OnInitialized(ok);
-        },
-        [this, life](bool shown) {
-            if (!eng::expired(life)) OnHideUnity(shown);
-        });
+    service->initialise(AnswerOnce("FaceBookScripts: the start of the social service",
+                                   [this, life](bool ok) {
+                                       if (!eng::expired(life)) OnInitialized(ok);
+                                   }),
+                        [this, life](bool shown) {
+                            if (!eng::expired(life)) OnHideUnity(shown);
+                        });
 }
 
 void FaceBookScripts::OnInitialized(bool ok) {
@@ -55,17 +56,30 @@ void FaceBookScripts::OnInitialized(bool ok) {
 }
 
 void FaceBookScripts::OnHideUnity(bool shown) {
-    // The service's own screens cover the game: it stands still under them.
-    eng::Engine::current().clock.setTimeScale(shown ? 1 : 0);
+    // The service's own screens cover the game: it stands still under them. The hold nests with the others
+    // (an advertisement's), so whichever ends first leaves the game still under the other.
+    if (shown == !holdsClock_) return;
+    holdsClock_ = !shown;
+    eng::Clock& clock = eng::Engine::current().clock;
+    if (holdsClock_)
+        clock.holdStill();
+    else
+        clock.releaseStill();
+}
+
+void FaceBookScripts::onDestroy() {
+    if (holdsClock_) eng::Engine::current().clock.releaseStill();
+    holdsClock_ = false;
 }
 
 void FaceBookScripts::FBLogin() {
     eng::SocialService* service = Service();
     if (!service || service->isLoggedIn()) return;
-    service->logInWithReadPermissions({"public_profile"},
-                                      [this, life = node()->watch()](const eng::SocialLoginResult& r) {
-                                          if (!eng::expired(life)) OnLoginResult(r);
-                                      });
+    service->logInWithReadPermissions(
+        {"public_profile"}, AnswerOnce("FaceBookScripts: the login",
+                                       [this, life = node()->watch()](const eng::SocialLoginResult& r) {
+                                           if (!eng::expired(life)) OnLoginResult(r);
+                                       }));
 }
 
 void FaceBookScripts::OnLoginResult(const eng::SocialLoginResult& result) {
@@ -79,9 +93,11 @@ void FaceBookScripts::OnLoginResult(const eng::SocialLoginResult& result) {
         return;
     }
     GameEvent::Instance()->FacebookLoginSuccess.raise();
-    service->graphRequest("/me?fields=first_name", [this, life = node()->watch()](const eng::GraphAnswer& a) {
-        if (!eng::expired(life)) OnFirstName(a);
-    });
+    service->graphRequest("/me?fields=first_name",
+                          AnswerOnce("FaceBookScripts: the first name",
+                                     [this, life = node()->watch()](const eng::GraphAnswer& a) {
+                                         if (!eng::expired(life)) OnFirstName(a);
+                                     }));
 }
 
 void FaceBookScripts::OnFirstName(const eng::GraphAnswer& answer) {
@@ -127,19 +143,22 @@ void FaceBookScripts::GetAvatar(eng::Image& image) {
         eng::log().warning("FaceBookScripts: no social service, no profile picture");
         return;
     }
-    service->graphRequest(kPicturePath, [&image, life = image.node()->watch()](const eng::GraphAnswer& a) {
-        if (eng::expired(life)) return;
-        if (!a.error.empty()) {
-            eng::log().warning("FaceBookScripts: the profile picture cannot be had: " + a.error);
-            return;
-        }
-        if (a.picture.empty()) {
-            eng::log().warning("FaceBookScripts: the answer carries no profile picture");
-            return;
-        }
-        if (!ShowPicture(image, a.picture))
-            eng::log().warning("FaceBookScripts: the profile picture cannot be read");
-    });
+    service->graphRequest(
+        kPicturePath,
+        AnswerOnce("FaceBookScripts: the profile picture", [&image, life = image.node()->watch()](
+                                                               const eng::GraphAnswer& a) {
+            if (eng::expired(life)) return;
+            if (!a.error.empty()) {
+                eng::log().warning("FaceBookScripts: the profile picture cannot be had: " + a.error);
+                return;
+            }
+            if (a.picture.empty()) {
+                eng::log().warning("FaceBookScripts: the answer carries no profile picture");
+                return;
+            }
+            if (!ShowPicture(image, a.picture))
+                eng::log().warning("FaceBookScripts: the profile picture cannot be read");
+        }));
 }
 
 bool FaceBookScripts::ShowPicture(eng::Image& image, const std::filesystem::path& file) {
@@ -159,9 +178,10 @@ void FaceBookScripts::FacebookSharefeed() {
     }
     const std::string link = eng::Engine::current().services->socialSettings.shareLink;
     service->shareLink(link, "share", "share mess",
-                       [this, life = node()->watch()](const eng::ShareResult& r) {
-                           if (!eng::expired(life)) OnShare(r);
-                       });
+                       AnswerOnce("FaceBookScripts: the share dialog",
+                                  [this, life = node()->watch()](const eng::ShareResult& r) {
+                                      if (!eng::expired(life)) OnShare(r);
+                                  }));
 }
 
 void FaceBookScripts::OnShare(const eng::ShareResult& result) {

@@ -56,6 +56,7 @@ public:
 
 protected:
     void awake() override;
+    void onDestroy() override;
 
 private:
     void OnInitialized(bool ok);
@@ -67,4 +68,5 @@ private:
 
     bool readFirstName_ = false;  // a first name was read in this run
     std::string firstName_;       // the first name last read
+    bool holdsClock_ = false;     // a screen of the service covers the game, which stands still
 };

@@ -5,7 +5,16 @@
 #include "platform/scene/Node.h"
 #include "platform/services/Services.h"
 #include "profile/ControlPlayerUser.h"
+#include "services/AnswerOnce.h"
 #include "services/FaceBookScripts.h"
+
+namespace {
+
+// How long a full login waits for the cloud's answers, in real seconds, before it counts as failed: the
+// loading overlay is up meanwhile, and a service that never answers must not hold it up for good.
+constexpr double kFullLoginSeconds = 60;
+
+}  // namespace
 
 void PlayFabsManager::awake() {
     if (!eng::claimInstance(first_, this, eng::SecondInstance::Ignored, true)) return;
@@ -38,12 +47,33 @@ std::string PlayFabsManager::StartLogin(bool full) {
     if (token.empty()) return "no access token";
     eng::CloudService* cloud = Service();
     if (!cloud) return "no cloud player service";
+    // Set once the full login has ended, by its answers or by giving up on them; an answer after that is
+    // ignored.
+    const auto over = std::make_shared<bool>(false);
+    if (full)
+        eng::Engine::current().scheduler.afterUnscaled(
+            kFullLoginSeconds,
+            [this, over] {
+                if (*over) return;
+                *over = true;
+                awaitingCloudCopy_ = false;
+                eng::log().warning("PlayFabsManager: the cloud did not answer the login in time; it failed");
+                Failed();
+            },
+            {node()->watch()});
     cloud->loginWithFacebook(
-        token, true, [this, full, life = node()->watch()](const eng::CloudAnswer<eng::CloudLogin>& answer) {
+        token, true,
+        AnswerOnce("PlayFabsManager: the cloud login", [this, full, over, life = node()->watch()](
+                                                           const eng::CloudAnswer<eng::CloudLogin>& answer) {
             if (eng::expired(life)) return;
+            if (*over) {
+                eng::log().info("PlayFabsManager: the cloud login answered after it had failed; ignored");
+                return;
+            }
             if (!answer.ok()) {
                 Note(*answer.error);
                 if (!full) return;
+                *over = true;
                 eng::log().warning("PlayFabsManager: the cloud login failed");
                 Failed();
                 return;
@@ -51,8 +81,8 @@ std::string PlayFabsManager::StartLogin(bool full) {
             isLogin = true;
             playerId_ = answer.value.playerId;
             eng::log().info("PlayFabsManager: logged in to the cloud as " + playerId_);
-            if (full) LoadCloudProfile();
-        });
+            if (full) LoadCloudProfile(over);
+        }));
     return {};
 }
 
@@ -69,16 +99,24 @@ void PlayFabsManager::LoginWithFacebook() {
     }
 }
 
-void PlayFabsManager::LoadCloudProfile() {
+void PlayFabsManager::LoadCloudProfile(const std::shared_ptr<bool>& over) {
     eng::CloudService* cloud = Service();
     if (!cloud) {
+        *over = true;
         Failed();
         return;
     }
     awaitingCloudCopy_ = true;
-    cloud->getUserData(
-        [this, life = node()->watch()](const eng::CloudAnswer<std::map<std::string, std::string>>& answer) {
+    cloud->getUserData(AnswerOnce(
+        "PlayFabsManager: the cloud copy's load",
+        [this, over,
+         life = node()->watch()](const eng::CloudAnswer<std::map<std::string, std::string>>& answer) {
             if (eng::expired(life)) return;
+            if (*over) {
+                eng::log().info("PlayFabsManager: the cloud copy came after the login had failed; ignored");
+                return;
+            }
+            *over = true;
             awaitingCloudCopy_ = false;
             if (!answer.ok()) {
                 Note(*answer.error);
@@ -92,7 +130,7 @@ void PlayFabsManager::LoadCloudProfile() {
             if (data != answer.value.end() && !data->second.empty() && ControlPlayerUser::Instance)
                 ControlPlayerUser::Instance->MergeCloudCopy(data->second);
             GameEvent::Instance()->LoginPlayfabsAndGetUserSuccess.raise();
-        });
+        }));
 }
 
 void PlayFabsManager::LoginWithFacebookNoUpdate() {
@@ -107,17 +145,19 @@ void PlayFabsManager::SavePlayerData(const std::string& json) {
     if (!isLogin || awaitingCloudCopy_) return;
     eng::CloudService* cloud = Service();
     if (!cloud) return;
-    cloud->updateUserData({{kDataKey, json}},
-                          [this, life = node()->watch()](const eng::CloudAnswer<eng::Unit>& answer) {
-                              if (eng::expired(life)) return;
-                              if (answer.ok()) {
-                                  ++uploadsSent_;
-                                  return;
-                              }
-                              ++uploadsFailed_;
-                              Note(*answer.error);
-                              eng::log().warning("save player failed");
-                          });
+    cloud->updateUserData(
+        {{kDataKey, json}},
+        AnswerOnce("PlayFabsManager: an upload",
+                   [this, life = node()->watch()](const eng::CloudAnswer<eng::Unit>& answer) {
+                       if (eng::expired(life)) return;
+                       if (answer.ok()) {
+                           ++uploadsSent_;
+                           return;
+                       }
+                       ++uploadsFailed_;
+                       Note(*answer.error);
+                       eng::log().warning("save player failed");
+                   }));
 }
 
 void PlayFabsManager::SendLeaderBoard(int score) {
@@ -126,37 +166,40 @@ void PlayFabsManager::SendLeaderBoard(int score) {
         eng::log().warning("PlayFabsManager: no cloud player service, GlobalLevel is not sent");
         return;
     }
-    cloud->updatePlayerStatistics(kStatistic, score,
-                                  [this, life = node()->watch()](const eng::CloudAnswer<eng::Unit>& answer) {
-                                      if (eng::expired(life)) return;
-                                      if (answer.ok())
-                                          eng::log().info("PlayFabsManager: GlobalLevel sent");
-                                      else
-                                          Note(*answer.error);
-                                  });
+    cloud->updatePlayerStatistics(
+        kStatistic, score,
+        AnswerOnce("PlayFabsManager: GlobalLevel",
+                   [this, life = node()->watch()](const eng::CloudAnswer<eng::Unit>& answer) {
+                       if (eng::expired(life)) return;
+                       if (answer.ok())
+                           eng::log().info("PlayFabsManager: GlobalLevel sent");
+                       else
+                           Note(*answer.error);
+                   }));
 }
 
 void PlayFabsManager::GetLeaderboard() {
     eng::CloudService* cloud = Service();
     if (!cloud) return;
-    cloud->getLeaderboard(
-        kStatistic, 0, kLeaderboardCount,
-        [this, life = node()->watch()](const eng::CloudAnswer<std::vector<eng::LeaderboardEntry>>& answer) {
-            if (eng::expired(life)) return;
-            if (!answer.ok()) {
-                Note(*answer.error);
-                return;
-            }
-            for (const eng::LeaderboardEntry& e : answer.value) {
-                std::string line = "Pos ";
-                line += std::to_string(e.position);
-                line += " -id ";
-                line += e.playerId;
-                line += " - start value";
-                line += std::to_string(e.value);
-                eng::log().info(line);
-            }
-        });
+    cloud->getLeaderboard(kStatistic, 0, kLeaderboardCount,
+                          AnswerOnce("PlayFabsManager: the leaderboard",
+                                     [this, life = node()->watch()](
+                                         const eng::CloudAnswer<std::vector<eng::LeaderboardEntry>>& answer) {
+                                         if (eng::expired(life)) return;
+                                         if (!answer.ok()) {
+                                             Note(*answer.error);
+                                             return;
+                                         }
+                                         for (const eng::LeaderboardEntry& e : answer.value) {
+                                             std::string line = "Pos ";
+                                             line += std::to_string(e.position);
+                                             line += " -id ";
+                                             line += e.playerId;
+                                             line += " - start value";
+                                             line += std::to_string(e.value);
+                                             eng::log().info(line);
+                                         }
+                                     }));
 }
 
 eng::Json PlayFabsManager::DumpState() {

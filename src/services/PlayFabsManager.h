@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "platform/scene/Instance.h"
@@ -27,9 +28,10 @@ public:
     bool isLogin = false;
 
     // The full login after a social login: log in (creating the account), load the cloud profile and merge
-    // it when there is one, then LoginPlayfabsAndGetUserSuccess. A login or a load that fails, and a login
-    // that cannot start, raise LoginPlayfabsFailed: whatever waits on the login (the loading overlay) is
-    // always released.
+    // it when there is one, then LoginPlayfabsAndGetUserSuccess. A login or a load that fails, a login that
+    // cannot start, and one whose answers have not all come within 60 s of real time, raise
+    // LoginPlayfabsFailed: whatever waits on the login (the loading overlay) is always released. Every answer
+    // is heard once, and none after the login has ended.
     void LoginWithFacebook();
     // The quiet login of a remembered social login: only the login, no load, no event; a failure is ignored.
     void LoginWithFacebookNoUpdate();
@@ -52,7 +54,8 @@ private:
     // Starts a login with the social token, or answers why it cannot start.
     std::string StartLogin(bool full);
     void Note(const eng::CloudError& error);
-    void LoadCloudProfile();
+    // Loads the cloud copy for the full login whose end `over` marks.
+    void LoadCloudProfile(const std::shared_ptr<bool>& over);
     void Failed();
 
     std::string playerId_;

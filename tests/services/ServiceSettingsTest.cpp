@@ -54,6 +54,13 @@ TEST(ServicesFile, AFaultyFileIsAMisusedOptionNamingTheMember) {
         {Json{{"cloud", {{"baseUrl", "ftp://127.0.0.1"}}}}, "cloud.baseUrl"},
         {Json{{"cloud", {{"baseUrl", "https://lark:" + secret + "@cloud.example"}}}}, "cloud.baseUrl"},
         {Json{{"cloud", {{"service", "http"}, {"baseUrl", "http://127.0.0.1:8700"}}}}, "cloud"},
+        {Json{{"advertising", {{"answerTwice", 1}}}}, "advertising.answerTwice"},
+        {Json{{"advertising", {{"secondAnswerSeconds", -0.5}}}}, "advertising.secondAnswerSeconds"},
+        {Json{{"analytics", {{"secondAnswerSeconds", 86401}}}}, "analytics.secondAnswerSeconds"},
+        {Json{{"remoteConfig", {{"answerTwice", "yes"}}}}, "remoteConfig.answerTwice"},
+        {Json{{"remoteConfig", {{"secondAnswerSeconds", -1}}}}, "remoteConfig.secondAnswerSeconds"},
+        {Json{{"social", {{"secondAnswerSeconds", "later"}}}}, "social.secondAnswerSeconds"},
+        {Json{{"cloud", {{"secondAnswerSeconds", 1e6}}}}, "cloud.secondAnswerSeconds"},
         {Json::array(), "not an object"},
     };
     for (const Case& c : cases) {

@@ -15,10 +15,10 @@ void Clock::setTimeScale(double scale) {
 
 void Clock::beginFrame(double frameSeconds) {
     if (frameSeconds < 0) frameSeconds = 0;
-    if (frameSeconds != segLength_ || scale_ != segScale_) {
+    if (frameSeconds != segLength_ || timeScale() != segScale_) {
         rebase();
         segLength_ = frameSeconds;
-        segScale_ = scale_;
+        segScale_ = timeScale();
     }
     const double prevTime = time_, prevUnscaled = unscaledTime_;
     ++frame_;

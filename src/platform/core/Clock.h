@@ -17,8 +17,16 @@ public:
     float unscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
     std::int64_t frame() const { return frame_; }
 
-    double timeScale() const { return scale_; }
+    // The scale game time runs at: 0 while anything holds the game still, else the one set.
+    double timeScale() const { return stillHolds_ > 0 ? 0 : scale_; }
     void setTimeScale(double scale);
+    // Holds game time still until the matching release. Holds nest: a screen over the game (an
+    // advertisement, a login screen) takes one and gives it back when it goes, and time runs again only once
+    // every hold is given back, whatever order they end in.
+    void holdStill() { ++stillHolds_; }
+    void releaseStill() {
+        if (stillHolds_ > 0) --stillHolds_;
+    }
 
     // Tolerance for "the frame's time reaches t": absorbs the last bit of rounding in frames x length.
     static constexpr double kEpsilon = 1e-9;
@@ -29,6 +37,7 @@ private:
     std::int64_t frame_ = 0;
     double time_ = 0, unscaledTime_ = 0, delta_ = 0, unscaledDelta_ = 0;
     double scale_ = 1;
+    int stillHolds_ = 0;
     // Current segment: constant frame length and scale since segFrame_.
     std::int64_t segFrame_ = 0;
     double segTime_ = 0, segUnscaled_ = 0, segLength_ = -1, segScale_ = 1;

@@ -1,6 +1,7 @@
 #include "platform/services/HouseAds.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -78,11 +79,26 @@ HouseAdService::HouseAdService(Engine& engine, const AdSettings& settings)
     : engine_(engine), settings_(settings), random_(engine.dealSeed ^ 0x5EED0ADu) {}
 
 HouseAdService::~HouseAdService() {
-    if (engine_.input) engine_.input->keyCapture = {};
+    life_.kill();
+    if (Node* card = card_.get()) {
+        // The card's button and countdown call the service: they go with it.
+        card->destroy();
+        engine_.clock.releaseStill();
+        if (engine_.input) engine_.input->keyCapture = std::move(keysBefore_);
+    }
 }
 
 void HouseAdService::post(double seconds, std::function<void()> fn) {
-    engine_.scheduler.afterUnscaled(seconds, std::move(fn));
+    engine_.scheduler.afterUnscaled(seconds, std::move(fn), {life_.watch()});
+}
+
+void HouseAdService::notify(double seconds, const std::function<void()>& fn) {
+    post(seconds, fn);
+    if (settings_.answerTwice) post(seconds + settings_.secondAnswerSeconds, fn);
+}
+
+void HouseAdService::again(const std::function<void()>& fn) {
+    if (settings_.answerTwice) post(settings_.secondAnswerSeconds, fn);
 }
 
 bool HouseAdService::draw(double share) {
@@ -103,12 +119,13 @@ void HouseAdService::initialise(const std::string& sdkKey) {
         initialising_ = false;
         initialised_ = true;
         onInitialised.invoke();
+        again([this] { onInitialised.invoke(); });
     });
 }
 
 void HouseAdService::load(const std::string& unit) {
     if (unit.empty()) {
-        post(0, [this, unit] { onLoadFailed.invoke(unit, kNoUnit); });
+        notify(0, [this, unit] { onLoadFailed.invoke(unit, kNoUnit); });
         return;
     }
     Unit& u = units_[unit];
@@ -116,7 +133,7 @@ void HouseAdService::load(const std::string& unit) {
         return;
     if (!initialised_) {
         u.state = AdUnitState::Failed;
-        post(0, [this, unit] { onLoadFailed.invoke(unit, kNotInitialised); });
+        notify(0, [this, unit] { onLoadFailed.invoke(unit, kNotInitialised); });
         return;
     }
     u.state = AdUnitState::Loading;
@@ -125,10 +142,14 @@ void HouseAdService::load(const std::string& unit) {
         Unit& v = units_[unit];
         if (v.state != AdUnitState::Loading) return;
         v.state = fills ? AdUnitState::Loaded : AdUnitState::Failed;
-        if (fills)
-            onLoaded.invoke(unit);
-        else
-            onLoadFailed.invoke(unit, kNoFill);
+        const std::function<void()> tell = [this, unit, fills] {
+            if (fills)
+                onLoaded.invoke(unit);
+            else
+                onLoadFailed.invoke(unit, kNoFill);
+        };
+        tell();
+        again(tell);
     });
 }
 
@@ -144,31 +165,33 @@ AdUnitState HouseAdService::unitState(const std::string& unit) const {
 void HouseAdService::show(const std::string& unit, bool rewarded) {
     const auto it = units_.find(unit);
     if (it == units_.end() || it->second.state != AdUnitState::Loaded || card_) {
-        post(0, [this, unit] { onDisplayFailed.invoke(unit, kNotReady); });
+        notify(0, [this, unit] { onDisplayFailed.invoke(unit, kNotReady); });
         return;
     }
     const bool fails = displays_++ < settings_.failFirstDisplays || draw(settings_.displayFailure);
     if (fails) {
         // The advertisement is used up either way.
         it->second.state = AdUnitState::Idle;
-        post(0, [this, unit] { onDisplayFailed.invoke(unit, kDisplayFailed); });
+        notify(0, [this, unit] { onDisplayFailed.invoke(unit, kDisplayFailed); });
         return;
     }
     it->second.state = AdUnitState::Showing;
     shownUnit_ = unit;
     shownRewarded_ = rewarded;
-    savedTimeScale_ = engine_.clock.timeScale();
-    engine_.clock.setTimeScale(0);
+    engine_.clock.holdStill();
     buildCard(rewarded);
     closable_ = rewarded;
     // The card owns the keys, as an advertisement on a phone does: the back key closes it once it may be
     // closed, and no key reaches the game beneath.
-    if (engine_.input)
-        engine_.input->keyCapture = [this](const std::string& key) {
+    if (engine_.input) {
+        keysBefore_ = engine_.input->keyCapture;
+        engine_.input->keyCapture = [this, life = life_.watch()](const std::string& key) {
+            if (expired(life) || !card_) return false;
             if (key == "escape" && closable_) post(0, [this] { closeShown(); });
             return true;
         };
-    post(0, [this, unit] {
+    }
+    notify(0, [this, unit] {
         onDisplayed.invoke(unit);
         onRevenuePaid.invoke(unit, 0.0);
     });
@@ -180,7 +203,7 @@ void HouseAdService::countdownOver() {
     if (shownRewarded_) {
         if (Node* n = card->find("Card/txtCountdown")) n->get<Label>()->text = "Reward earned!";
         const std::string unit = shownUnit_;
-        post(0, [this, unit] { onRewardReceived.invoke(unit); });
+        notify(0, [this, unit] { onRewardReceived.invoke(unit); });
     } else {
         if (Node* n = card->find("Card/txtCountdown")) n->get<Label>()->text = "";
         if (Node* n = card->find("Card/btnClose")) n->setActive(true);
@@ -193,12 +216,12 @@ void HouseAdService::closeShown() {
     if (!card) return;
     card->destroy();
     card_ = {};
-    if (engine_.input) engine_.input->keyCapture = {};
-    engine_.clock.setTimeScale(savedTimeScale_);
+    if (engine_.input) engine_.input->keyCapture = std::exchange(keysBefore_, {});
+    engine_.clock.releaseStill();
     const std::string unit = shownUnit_;
     shownUnit_.clear();
     units_[unit].state = AdUnitState::Idle;
-    post(0, [this, unit] { onHidden.invoke(unit); });
+    notify(0, [this, unit] { onHidden.invoke(unit); });
 }
 
 Node& HouseAdService::canvas() {
@@ -211,7 +234,7 @@ Node& HouseAdService::canvas() {
         for (const auto& [unit, banner] : banners_)
             if (banner.state.shown) {
                 const std::string clicked = unit;
-                post(0, [this, clicked] { onClicked.invoke(clicked); });
+                notify(0, [this, clicked] { onClicked.invoke(clicked); });
             }
     });
     ui::label(*strip->node(), "txtBanner", Layout::stretch(24, 10, 24, 10),

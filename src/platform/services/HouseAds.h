@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 
+#include "platform/core/Lifetime.h"
 #include "platform/core/Random.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/ServiceSettings.h"
@@ -22,6 +23,10 @@ class Engine;
 // countdown is over. A rewarded one can be closed at any time, but pays (onRewardReceived) only when watched
 // to the end; closed early it is a close without reward. While a card is up it owns the keys: the back key
 // closes it once the close button is there, and no key reaches the game.
+//
+// Nothing the service has scheduled runs once it is gone: a card still up goes with it and gives game time
+// back. With the settings' answerTwice, every notification comes a second time, secondAnswerSeconds later,
+// as a faulty mediation service may tell it.
 class HouseAdService : public AdService {
 public:
     HouseAdService(Engine& engine, const AdSettings& settings);
@@ -65,8 +70,12 @@ private:
     bool ready(const std::string& unit) const;
     void show(const std::string& unit, bool rewarded);
     void countdownOver();
-    // Delivers a notification in a later frame, on unscaled time.
+    // Runs fn in a later frame, on unscaled time, unless the service is gone by then.
     void post(double seconds, std::function<void()> fn);
+    // Delivers a notification in a later frame, and again when the settings say so.
+    void notify(double seconds, const std::function<void()>& fn);
+    // The second delivery of a notification just delivered, when the settings ask for one.
+    void again(const std::function<void()>& fn);
     bool draw(double share);
     Node& canvas();
     void drawBanner();
@@ -83,8 +92,9 @@ private:
     // The advertisement on screen.
     std::string shownUnit_;
     bool shownRewarded_ = false, closable_ = false;
-    double savedTimeScale_ = 1;
-    NodeRef card_;
+    NodeRef card_;  // holds game time still and owns the keys while it is up
+    std::function<bool(const std::string&)> keysBefore_;  // the keys' owner under the card
+    LifeToken life_;
 };
 
 }  // namespace eng

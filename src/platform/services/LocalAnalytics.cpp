@@ -24,10 +24,17 @@ const char* toString(FetchOutcome outcome) {
 LocalAnalytics::LocalAnalytics(Engine& engine, const AnalyticsSettings& settings, std::filesystem::path file)
     : engine_(engine), settings_(settings), file_(std::move(file)) {}
 
+LocalAnalytics::~LocalAnalytics() {
+    life_.kill();
+}
+
 void LocalAnalytics::checkDependencies(std::function<void(const std::string& answer)> done) {
     const std::string answer = settings_.dependencies;
-    engine_.scheduler.afterUnscaled(settings_.checkSeconds,
-                                    [done = std::move(done), answer] { done(answer); });
+    const std::function<void()> tell = [done = std::move(done), answer] { done(answer); };
+    engine_.scheduler.afterUnscaled(settings_.checkSeconds, tell, {life_.watch()});
+    if (settings_.answerTwice)
+        engine_.scheduler.afterUnscaled(settings_.checkSeconds + settings_.secondAnswerSeconds, tell,
+                                        {life_.watch()});
 }
 
 void LocalAnalytics::logEvent(const std::string& name, const std::vector<Parameter>& params) {
@@ -61,6 +68,10 @@ LocalRemoteConfig::LocalRemoteConfig(Engine& engine, const RemoteConfigSettings&
     }
 }
 
+LocalRemoteConfig::~LocalRemoteConfig() {
+    life_.kill();
+}
+
 void LocalRemoteConfig::setDefaults(const Values& defaults) {
     defaults_ = defaults;
 }
@@ -69,10 +80,14 @@ void LocalRemoteConfig::fetch(double, std::function<void(FetchOutcome)> done) {
     const FetchOutcome outcome = settings_.fetch == "completed"   ? FetchOutcome::Completed
                                  : settings_.fetch == "cancelled" ? FetchOutcome::Cancelled
                                                                   : FetchOutcome::Faulted;
-    engine_.scheduler.afterUnscaled(settings_.fetchSeconds, [this, outcome, done = std::move(done)] {
+    const std::function<void()> answer = [this, outcome, done = std::move(done)] {
         if (outcome == FetchOutcome::Completed) fetched_ = settings_.values;
         done(outcome);
-    });
+    };
+    engine_.scheduler.afterUnscaled(settings_.fetchSeconds, answer, {life_.watch()});
+    if (settings_.answerTwice)
+        engine_.scheduler.afterUnscaled(settings_.fetchSeconds + settings_.secondAnswerSeconds, answer,
+                                        {life_.watch()});
 }
 
 void LocalRemoteConfig::activate() {

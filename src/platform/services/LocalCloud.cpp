@@ -56,6 +56,9 @@ std::filesystem::path LocalCloud::accountFile(const Secret& accessToken) const {
 }
 
 void LocalCloud::later(std::function<void()> work) {
+    if (settings_.answerTwice)
+        engine_.scheduler.afterUnscaled(settings_.answerSeconds + settings_.secondAnswerSeconds, work,
+                                        {life_.watch()});
     engine_.scheduler.afterUnscaled(settings_.answerSeconds, std::move(work), {life_.watch()});
 }
 

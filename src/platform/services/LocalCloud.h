@@ -51,7 +51,8 @@ private:
         std::map<std::string, int> statistics;
     };
 
-    // Runs `work` answerSeconds from now unless the service is gone first.
+    // Runs `work` answerSeconds from now unless the service is gone first; with answerTwice, once more
+    // secondAnswerSeconds after that.
     void later(std::function<void()> work);
     // The error a call of that kind answers now, if any: failing by the settings, or without a session.
     std::optional<CloudError> refused(const std::string& kind) const;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/storage/FileWrite.h"
 #include "platform/storage/Json.h"
 
@@ -33,10 +35,44 @@ LocalSocial::LocalSocial(Engine& engine, const SocialSettings& settings, std::fi
 
 LocalSocial::~LocalSocial() {
     life_.kill();
+    if (screenUp_ && engine_.input) engine_.input->keyCapture = std::move(keysBefore_);
 }
 
 void LocalSocial::post(double seconds, std::function<void()> fn) {
     engine_.scheduler.afterUnscaled(seconds, std::move(fn), {life_.watch()});
+}
+
+void LocalSocial::again(std::function<void()> answer) {
+    if (settings_.answerTwice) post(settings_.secondAnswerSeconds, std::move(answer));
+}
+
+int LocalSocial::openScreen(std::function<void()> closedByBack) {
+    screenUp_ = true;
+    const int screen = ++screens_;
+    closedByBack_ = std::move(closedByBack);
+    shown(false);
+    if (engine_.input) {
+        keysBefore_ = engine_.input->keyCapture;
+        engine_.input->keyCapture = [this, screen, life = life_.watch()](const std::string& key) {
+            if (expired(life) || !screenUp_ || screens_ != screen) return false;
+            if (key == "escape")
+                post(0, [this, screen] {
+                    const std::function<void()> cancelled = closedByBack_;
+                    if (closeScreen(screen) && cancelled) cancelled();
+                });
+            return true;
+        };
+    }
+    return screen;
+}
+
+bool LocalSocial::closeScreen(int screen) {
+    if (!screenUp_ || screen != screens_) return false;
+    screenUp_ = false;
+    closedByBack_ = {};
+    if (engine_.input) engine_.input->keyCapture = std::exchange(keysBefore_, {});
+    shown(true);
+    return true;
 }
 
 void LocalSocial::shown(bool shown) {
@@ -48,8 +84,10 @@ void LocalSocial::shown(bool shown) {
 void LocalSocial::initialise(std::function<void(bool ok)> done, std::function<void(bool shown)> onShown) {
     if (onShown) shownHandlers_.push_back(std::move(onShown));
     if (initialised_) {
-        post(0, [done = std::move(done)] {
-            if (done) done(true);
+        post(0, [this, done = std::move(done)] {
+            if (!done) return;
+            done(true);
+            again([done] { done(true); });
         });
         return;
     }
@@ -62,8 +100,11 @@ void LocalSocial::initialise(std::function<void(bool ok)> done, std::function<vo
         if (!initialised_) engine_.log.warning("social: the service does not come up (social.initialise)");
         const auto waiting = std::move(waiting_);
         waiting_.clear();
-        for (const auto& fn : waiting)
-            if (fn) fn(initialised_);
+        for (const auto& fn : waiting) {
+            if (!fn) continue;
+            fn(initialised_);
+            again([fn, ok = initialised_] { fn(ok); });
+        }
     });
 }
 
@@ -78,17 +119,23 @@ Secret LocalSocial::accessToken() const {
 void LocalSocial::login(const std::vector<std::string>& permissions,
                         std::function<void(const SocialLoginResult&)> done) {
     const auto answer = [this, done](SocialLoginResult result) {
-        post(0, [done, result = std::move(result)] {
-            if (done) done(result);
+        post(0, [this, done, result = std::move(result)] {
+            if (!done) return;
+            done(result);
+            again([done, result] { done(result); });
         });
     };
     if (!initialised_) return answer({"the social service is not initialised", false, {}});
     if (screenUp_) return answer({"a login or share screen is already up", false, {}});
-    screenUp_ = true;
-    shown(false);
-    post(settings_.loginSeconds, [this, permissions, done] {
-        screenUp_ = false;
-        shown(true);
+    const int screen = openScreen([this, done] {
+        SocialLoginResult result;
+        result.cancelled = true;
+        if (!done) return;
+        done(result);
+        again([done, result] { done(result); });
+    });
+    post(settings_.loginSeconds, [this, screen, permissions, done] {
+        if (!closeScreen(screen)) return;  // the back key closed it first
         SocialLoginResult result;
         if (settings_.login == "error") {
             result.error = "the login failed (social.login is \"error\")";
@@ -102,7 +149,9 @@ void LocalSocial::login(const std::vector<std::string>& permissions,
             result.grantedPermissions = permissions_;
             remember();
         }
-        if (done) done(result);
+        if (!done) return;
+        done(result);
+        again([done, result] { done(result); });
     });
 }
 
@@ -137,8 +186,10 @@ void LocalSocial::refreshAccessToken(std::function<void(const std::string& error
     const std::string error = !initialised_ ? "the social service is not initialised"
                               : !loggedIn_  ? "no access token to refresh"
                                             : "";
-    post(settings_.graphSeconds, [done = std::move(done), error] {
-        if (done) done(error);
+    post(settings_.graphSeconds, [this, done = std::move(done), error] {
+        if (!done) return;
+        done(error);
+        again([done, error] { done(error); });
     });
 }
 
@@ -164,31 +215,41 @@ void LocalSocial::graphRequest(const std::string& path, std::function<void(const
             answer.picture = settings_.picture;
         else
             answer.error = "unknown graph path";
-        if (done) done(answer);
+        if (!done) return;
+        done(answer);
+        again([done, answer] { done(answer); });
     });
 }
 
 void LocalSocial::shareLink(const std::string& url, const std::string&, const std::string&,
                             std::function<void(const ShareResult&)> done) {
     const auto answer = [this, done](ShareResult result) {
-        post(0, [done, result = std::move(result)] {
-            if (done) done(result);
+        post(0, [this, done, result = std::move(result)] {
+            if (!done) return;
+            done(result);
+            again([done, result] { done(result); });
         });
     };
     if (!initialised_) return answer({"the social service is not initialised", false, ""});
     if (screenUp_) return answer({"a login or share screen is already up", false, ""});
-    screenUp_ = true;
-    shown(false);
-    post(settings_.shareSeconds, [this, url, done] {
-        screenUp_ = false;
-        shown(true);
+    const int screen = openScreen([this, done] {
+        ShareResult result;
+        result.cancelled = true;
+        if (!done) return;
+        done(result);
+        again([done, result] { done(result); });
+    });
+    post(settings_.shareSeconds, [this, screen, url, done] {
+        if (!closeScreen(screen)) return;  // the back key closed it first
         ShareResult result;
         if (settings_.share == "error")
             result.error = "the share failed (social.share is \"error\")";
         else if (settings_.share == "cancelled")
             result.cancelled = true;
         result.raw = Json{{"url", url}, {"posted", settings_.share == "success"}}.dump();
-        if (done) done(result);
+        if (!done) return;
+        done(result);
+        again([done, result] { done(result); });
     });
 }
 

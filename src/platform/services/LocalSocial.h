@@ -15,10 +15,15 @@ class Engine;
 // The local social service: a made-up account (the settings' user id and first name) whose answers come
 // after the settings' delays, in real seconds, on the main loop. Its login screens are not drawn: while one
 // is "up" (from the login or share call to its answer) the service tells onShown(false), then onShown(true).
+// A screen up owns the keys, as the service's own screen on a phone does: the back key closes it, and the
+// call answers as cancelled.
 //
 // The login is remembered across runs in a file of the data folder (logged in or not, and the permissions
 // granted; never the token), written whole or not at all. App events are appended to a second file, one
 // JSON line each: {"name": ..., "value": ..., "params": {...}}.
+//
+// Nothing is answered once the service is gone. With the settings' answerTwice, every answer comes a second
+// time, secondAnswerSeconds after the first, as a faulty service may tell it.
 class LocalSocial : public SocialService {
 public:
     LocalSocial(Engine& engine, const SocialSettings& settings, std::filesystem::path loginFile,
@@ -53,8 +58,15 @@ public:
 private:
     // Runs fn on the main loop after `seconds` of real time, unless the service is gone by then.
     void post(double seconds, std::function<void()> fn);
+    // The second delivery of an answer just given, when the settings ask for one.
+    void again(std::function<void()> answer);
     // Tells every onShown handler whether the game is shown.
     void shown(bool shown);
+    // A login or share screen comes up over the game and takes the keys; closedByBack answers the call when
+    // the back key closes it. Answers the screen's number.
+    int openScreen(std::function<void()> closedByBack);
+    // Takes that screen down, giving the keys back; false when it is no longer up (closed already).
+    bool closeScreen(int screen);
     void login(const std::vector<std::string>& permissions,
                std::function<void(const SocialLoginResult&)> done);
     void remember();
@@ -69,6 +81,9 @@ private:
     bool loggedIn_ = false;
     std::vector<std::string> permissions_;
     bool screenUp_ = false;  // a login or share screen covers the game
+    int screens_ = 0;        // screens opened, the last one's number
+    std::function<void()> closedByBack_;
+    std::function<bool(const std::string&)> keysBefore_;  // the keys' owner under the screen
     bool eventsFailing_ = false;
     LifeToken life_;
 };

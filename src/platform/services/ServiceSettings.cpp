@@ -73,6 +73,7 @@ ServiceSettings readServiceSettings(std::string_view text) {
     checkSeconds(ad.loadSeconds, "advertising.loadSeconds");
     checkSeconds(ad.interstitialSeconds, "advertising.interstitialSeconds");
     checkSeconds(ad.rewardedSeconds, "advertising.rewardedSeconds");
+    checkSeconds(ad.secondAnswerSeconds, "advertising.secondAnswerSeconds");
     checkShare(ad.fill, "advertising.fill");
     checkShare(ad.displayFailure, "advertising.displayFailure");
     checkCount(ad.failFirstLoads, "advertising.failFirstLoads");
@@ -80,6 +81,7 @@ ServiceSettings readServiceSettings(std::string_view text) {
 
     readSection(file, "analytics", s.analytics);
     checkSeconds(s.analytics.checkSeconds, "analytics.checkSeconds");
+    checkSeconds(s.analytics.secondAnswerSeconds, "analytics.secondAnswerSeconds");
 
     if (const auto it = file.find("remoteConfig"); it != file.end()) {
         if (!it->is_object()) throw JsonError("remoteConfig", "not an object");
@@ -90,10 +92,18 @@ ServiceSettings readServiceSettings(std::string_view text) {
             if (rc.fetch != "completed" && rc.fetch != "faulted" && rc.fetch != "cancelled")
                 throw JsonError("remoteConfig.fetch", "not completed, faulted or cancelled");
         }
-        if (const auto seconds = it->find("fetchSeconds"); seconds != it->end()) {
-            if (!seconds->is_number()) throw JsonError("remoteConfig.fetchSeconds", "not a number");
-            rc.fetchSeconds = seconds->get<double>();
-            checkSeconds(rc.fetchSeconds, "remoteConfig.fetchSeconds");
+        for (const auto& [name, seconds] : {std::pair{"fetchSeconds", &rc.fetchSeconds},
+                                            {"secondAnswerSeconds", &rc.secondAnswerSeconds}}) {
+            const auto member = it->find(name);
+            if (member == it->end()) continue;
+            const std::string where = std::string("remoteConfig.") + name;
+            if (!member->is_number()) throw JsonError(where, "not a number");
+            *seconds = member->get<double>();
+            checkSeconds(*seconds, where);
+        }
+        if (const auto twice = it->find("answerTwice"); twice != it->end()) {
+            if (!twice->is_boolean()) throw JsonError("remoteConfig.answerTwice", "not true or false");
+            rc.answerTwice = twice->get<bool>();
         }
         if (const auto values = it->find("values"); values != it->end()) {
             if (!values->is_object()) throw JsonError("remoteConfig.values", "not an object");
@@ -114,6 +124,7 @@ ServiceSettings readServiceSettings(std::string_view text) {
     checkSeconds(so.loginSeconds, "social.loginSeconds");
     checkSeconds(so.graphSeconds, "social.graphSeconds");
     checkSeconds(so.shareSeconds, "social.shareSeconds");
+    checkSeconds(so.secondAnswerSeconds, "social.secondAnswerSeconds");
     checkWord(so.login, {"success", "cancelled", "error"}, "social.login");
     checkWord(so.graph, {"success", "error"}, "social.graph");
     checkWord(so.share, {"success", "cancelled", "error"}, "social.share");
@@ -129,6 +140,7 @@ ServiceSettings readServiceSettings(std::string_view text) {
     const CloudSettings& c = s.cloud;
     checkWord(c.service, {"local", "http"}, "cloud.service");
     checkSeconds(c.answerSeconds, "cloud.answerSeconds");
+    checkSeconds(c.secondAnswerSeconds, "cloud.secondAnswerSeconds");
     for (const std::string& kind : c.fail)
         checkWord(kind, {"login", "get", "update", "statistics", "leaderboard"}, "cloud.fail");
     if (!(c.connectSeconds > 0 && c.connectSeconds <= 300))

@@ -31,24 +31,32 @@ struct AdSettings {
     int failFirstDisplays = 0;       // the first shows fail to display
     double interstitialSeconds = 5;  // before an interstitial can be closed
     double rewardedSeconds = 15;     // to watch a rewarded advertisement to its end
+    bool answerTwice = false;        // every notification comes a second time, secondAnswerSeconds later
+    double secondAnswerSeconds = 1;
 };
 ENG_JSON_RECORD(AdSettings, keys, devKeys, initialiseSeconds, loadSeconds, fill, failFirstLoads,
-                displayFailure, failFirstDisplays, interstitialSeconds, rewardedSeconds)
+                displayFailure, failFirstDisplays, interstitialSeconds, rewardedSeconds, answerTwice,
+                secondAnswerSeconds)
 
 // How the local analytics service behaves: the answer of its dependency check ("available", or any other
-// word, which the game treats as unavailable) and how long the check takes.
+// word, which the game treats as unavailable), how long the check takes, and whether the answer comes a
+// second time, secondAnswerSeconds after the first.
 struct AnalyticsSettings {
     std::string dependencies = "available";
     double checkSeconds = 0.5;
+    bool answerTwice = false;
+    double secondAnswerSeconds = 1;
 };
-ENG_JSON_RECORD(AnalyticsSettings, dependencies, checkSeconds)
+ENG_JSON_RECORD(AnalyticsSettings, dependencies, checkSeconds, answerTwice, secondAnswerSeconds)
 
-// The local remote configuration: the server's values and how a fetch ends ("completed", "faulted" or
-// "cancelled").
+// The local remote configuration: the server's values, how a fetch ends ("completed", "faulted" or
+// "cancelled") and when, and whether its answer comes a second time, secondAnswerSeconds after the first.
 struct RemoteConfigSettings {
     std::map<std::string, std::int64_t, std::less<>> values;
     std::string fetch = "completed";
     double fetchSeconds = 0.5;
+    bool answerTwice = false;
+    double secondAnswerSeconds = 1;
 };
 
 // Which notification service a run uses: "local" (the schedule in a file of the data folder) or "desktop"
@@ -64,7 +72,9 @@ ENG_JSON_RECORD(NotificationSettings, service)
 // picture request answers (none when empty); `graph` ("success" or "error") how graph requests end; `share`
 // ("success", "cancelled" or "error") how the share dialog ends, after `shareSeconds`. The social
 // application's own values: the web address the share dialog offers (`shareLink`, http:// or https://) and
-// the nonces of a classic and of a limited login (16 letters or digits each).
+// the nonces of a classic and of a limited login (16 letters or digits each). With `answerTwice`, every
+// answer (the start, a login, a graph request, a share) comes a second time, secondAnswerSeconds after the
+// first.
 struct SocialSettings {
     bool initialise = true;  // false: the service never comes up
     double initialiseSeconds = 0.2;
@@ -81,27 +91,32 @@ struct SocialSettings {
     std::string shareLink = "https://larkspire.example/play";
     std::string classicNonce = "LarkspireClassic";
     std::string limitedNonce = "LarkspireLimited";
+    bool answerTwice = false;
+    double secondAnswerSeconds = 1;
 };
 ENG_JSON_RECORD(SocialSettings, initialise, initialiseSeconds, login, loginSeconds, userId, firstName,
                 accessToken, graph, graphSeconds, picture, share, shareSeconds, shareLink, classicNonce,
-                limitedNonce)
+                limitedNonce, answerTwice, secondAnswerSeconds)
 
 // Which cloud player service a run uses. "local": a folder of accounts (`folder`, the data folder's "cloud"
 // when empty) answering after `answerSeconds`, each call kind named in `fail` failing ("login", "get",
-// "update", "statistics", "leaderboard"). "http": the REST protocol of the cloud player service at `baseUrl`
-// for the title `titleId`, with the connection and whole-request time-outs.
+// "update", "statistics", "leaderboard"), every answer coming a second time secondAnswerSeconds after the
+// first with `answerTwice`. "http": the REST protocol of the cloud player service at `baseUrl` for the title
+// `titleId`, with the connection and whole-request time-outs.
 struct CloudSettings {
     std::string service = "local";
     std::string folder;
     double answerSeconds = 0.5;
     std::vector<std::string> fail;
+    bool answerTwice = false;
+    double secondAnswerSeconds = 1;
     std::string baseUrl;
     std::string titleId;
     double connectSeconds = 5;
     double requestSeconds = 15;
 };
-ENG_JSON_RECORD(CloudSettings, service, folder, answerSeconds, fail, baseUrl, titleId, connectSeconds,
-                requestSeconds)
+ENG_JSON_RECORD(CloudSettings, service, folder, answerSeconds, fail, answerTwice, secondAnswerSeconds,
+                baseUrl, titleId, connectSeconds, requestSeconds)
 
 struct ServiceSettings {
     AdSettings advertising;
