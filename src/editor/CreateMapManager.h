@@ -8,6 +8,7 @@
 
 #include "board/GameViewAsset.h"
 #include "board/rules/MapData.h"
+#include "editor/EditorMaps.h"
 #include "editor/Gridview.h"
 #include "editor/ToolCardView.h"
 #include "platform/core/Callbacks.h"
@@ -27,7 +28,7 @@ class Node;
 // the cards under them.
 class CreateMapManager : public eng::Behaviour {
 public:
-    static constexpr int MAX_LAYER = 10;
+    static constexpr int MAX_LAYER = EditorMaps::kTopLayer;
     static constexpr int kGridCells = 100;       // cells a side
     static constexpr int kUnlockPercents = 100;  // entries of a new map's ViewUnlockPercents, each 100
 

@@ -1,5 +1,6 @@
 #include "editor/EditorMaps.h"
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <system_error>
@@ -58,21 +59,33 @@ std::optional<MapData> Read(const fs::path& folder, int n, eng::Log& log) {
     const std::optional<fs::path> file = Existing(folder, n);
     if (!file) return std::nullopt;
     std::ifstream in(*file, std::ios::binary);
+    // Read in pieces up to one byte past the bound (which the map reader then refuses), so that a map of a
+    // few kilobytes costs a few kilobytes.
     std::string text;
-    text.resize(rules::kMaxMapTextBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    char piece[16384];
+    do {
+        in.read(piece, sizeof piece);
+        text.append(piece, static_cast<std::size_t>(in.gcount()));
+    } while (in && text.size() <= rules::kMaxMapTextBytes);
     if (!in.eof() && !in.good()) {
         log.error("cannot read " + file->string() + ": an empty map instead");
         return MapData{};
     }
+    std::string problem;
     try {
-        return rules::ParseMapData(text);
+        MapData map = rules::ParseMapData(text);
+        const auto offLayer = std::find_if(map.Positions.begin(), map.Positions.end(),
+                                           [](const MapPosition& p) { return p.z < 0 || p.z > kTopLayer; });
+        if (offLayer == map.Positions.end()) return map;
+        problem = "a card on layer ";
+        problem += std::to_string(offLayer->z);
+        problem += ", the editor's layers are 0 to ";
+        problem += std::to_string(kTopLayer);
     } catch (const rules::MapParseError& e) {
-        log.error(file->string() + " is damaged (" + base::LogLine(e.what(), 200) +
-                  "): an empty map instead");
-        return MapData{};
+        problem = base::LogLine(e.what(), 200);
     }
+    log.error(file->string() + " is damaged (" + problem + "): an empty map instead");
+    return MapData{};
 }
 
 std::string Write(const fs::path& folder, const MapData& map) {

@@ -15,6 +15,10 @@ class Prefs;
 // otherwise it is "mapdata" in the player's data folder.
 namespace EditorMaps {
 
+// The highest layer of the editor (layers 0 to kTopLayer): a map with a card on any other is not one it
+// reads.
+inline constexpr int kTopLayer = 10;
+
 // The preference key holding the number of the last map saved; 1 until a map is saved.
 inline constexpr const char* kLastMapEdit = "LastMapEdit";
 
@@ -30,8 +34,8 @@ std::filesystem::path FileOf(const std::filesystem::path& folder, int n);
 // does.
 std::optional<std::filesystem::path> Existing(const std::filesystem::path& folder, int n);
 
-// Map n as its file holds it; none when it has no file. A file that cannot be read or parsed gives a log line
-// and an empty map, never a failure.
+// Map n as its file holds it; none when it has no file. A file that cannot be read or parsed, or with a card
+// on a layer the editor does not have, gives a log line and an empty map, never a failure.
 std::optional<MapData> Read(const std::filesystem::path& folder, int n, eng::Log& log);
 // Writes the map as map_<MapId>.json in the folder (made when missing), all or nothing, with the members one
 // line as the game's committed maps are. Answers why it failed, or an empty text.

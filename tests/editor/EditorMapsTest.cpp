@@ -53,9 +53,13 @@ TEST(EditorMapsFiles, AMapIsReadFromItsJsonFileOrElseItsTxtFile) {
 TEST(EditorMapsFiles, ADamagedFileReadsAsAnEmptyMapWithALogLine) {
     TempDir maps;
     const std::string huge(rules::kMaxMapTextBytes + 10, ' ');
-    for (const std::string& text : {std::string("{\"Positions\": [{\"x\": "), std::string("[1, 2]"),
-                                    std::string("{\"Positions\": [{\"x\": \"a\"}]}"), std::string(),
-                                    std::string("\xff\xfe"), huge + "{}"}) {
+    for (const std::string& text :
+         {std::string("{\"Positions\": [{\"x\": "), std::string("[1, 2]"),
+          std::string("{\"Positions\": [{\"x\": \"a\"}]}"), std::string(), std::string("\xff\xfe"),
+          huge + "{}",
+          // cards on layers the editor has not (its view would fail on them)
+          std::string(R"({"Positions":[{"x":0,"y":0,"z":0},{"x":2,"y":0,"z":11}]})"),
+          std::string(R"({"Positions":[{"x":0,"y":0,"z":-1}]})")}) {
         SCOPED_TRACE(text.substr(0, 30));
         maps.write("map_3.json", text);
         eng::Log log;
