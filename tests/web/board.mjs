@@ -42,3 +42,17 @@ export function toPage(point, rect) {
   const s = Math.min(rect.width / 1080, rect.height / 1920);
   return { x: rect.left + point.x * s, y: rect.top + point.y * s };
 }
+
+// When no face can be completed: one free card to send to the tank to uncover others, of the face the
+// tank holds most of (so that it pairs), while the tank keeps room for two more triples' worth of play
+// (at most four cards in it after the tap). Null when there is none or no room.
+export function pickDig(game) {
+  const tank = tankCards(game);
+  if (tank.length >= 4) return null;
+  const free = game.listCard.filter(c => c.canClick && !c.isRemoved);
+  if (!free.length) return null;
+  const held = face => tank.filter(c => c.index === face).length;
+  free.sort((a, b) => held(b.index) - held(a.index));
+  return free[0].uniqueId;
+}
+

@@ -1,7 +1,7 @@
 // The smoke test's choice of taps and its placing of canvas points on the page (node --test).
 import assert from 'node:assert/strict';
 import test from 'node:test';
-import { cardsLeft, pickTriple, toPage } from './board.mjs';
+import { cardsLeft, pickDig, pickTriple, toPage } from './board.mjs';
 
 // A board from a short description: cards as [id, face, free], the tank's ids, the cards the tutorial shows.
 function game(cards, tank = [], tutorial = []) {
@@ -51,4 +51,15 @@ test('canvas points land on the page where the game draws them', () => {
     assert.ok(Math.abs(got.x - c.want.x) < 1e-9 && Math.abs(got.y - c.want.y) < 1e-9,
               `${JSON.stringify(c.point)} in ${JSON.stringify(c.rect)}: ${JSON.stringify(got)}, not ${JSON.stringify(c.want)}`);
   }
+});
+
+test('with no triple to make, one card digs: of the tank\'s face, and only while the tank has room', () => {
+  const cases = [
+    { name: 'pairs with the tank', g: game([[0, 1, false], [1, 2, true], [2, 1, true]], [0]), want: 2 },
+    { name: 'any free card into an empty tank', g: game([[0, 1, true], [1, 2, false]]), want: 0 },
+    { name: 'four in the tank: no more digging',
+      g: game([[0, 1, false], [1, 2, false], [2, 3, false], [3, 4, false], [4, 1, true]], [0, 1, 2, 3]), want: null },
+    { name: 'nothing free', g: game([[0, 1, false]]), want: null },
+  ];
+  for (const c of cases) assert.equal(pickDig(c.g), c.want, c.name);
 });

@@ -14,7 +14,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Browser, until } from './browser.mjs';
-import { cardsLeft, centre, pickTriple, tankCards, toPage } from './board.mjs';
+import { cardsLeft, centre, pickDig, pickTriple, tankCards, toPage } from './board.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const args = process.argv.slice(2);
@@ -29,8 +29,8 @@ if (!url) {
 
 // How long a step may take on a loaded machine; the game's own loading screen alone stays five seconds.
 const LOAD_MS = 60000, STEP_MS = 20000;
-// A card's tap is made at most TAPS times, RETAP_MS apart.
-const TAPS = 3, RETAP_MS = 3000;
+// A tap that moved no card is given up after RETAP_MS; a level's triple may have MISSES of them.
+const MISSES = 6, RETAP_MS = 3000;
 
 let shots = 0;
 const browser = await Browser.launch();
@@ -93,7 +93,7 @@ async function playToWin(level) {
     return still;
   });
   say(`level ${level}: ${d.game.listCard.length} cards, tank empty`);
-  for (let triple = 1; ; triple++) {
+  for (let triple = 1; ; ) {
     if (d.panels.includes('GameWin')) return d;
     expect(!d.panels.includes('GameLoose'), `level ${level} was lost (panels ${d.panels.join(', ')})`);
     // The first level's tutorial asks for one triple, then lets the player go on by its button.
@@ -103,28 +103,48 @@ async function playToWin(level) {
       say(`level ${level}: the tutorial closed`);
       continue;
     }
+    // While a card flies to the tank the board may show no free card for a moment.
+    if (!d.game.listCard.some(c => c.canClick && !c.isRemoved))
+      d = await untilDump(`a free card on level ${level}`, STEP_MS,
+                          d => d.panels.includes('GameWin') || d.game.listCard.some(c => c.canClick && !c.isRemoved));
+    if (d.panels.includes('GameWin')) continue;
     const ids = pickTriple(d.game);
-    expect(ids, `level ${level}: no free cards make a triple with the tank ` +
-                `(tank ${JSON.stringify(tankCards(d.game))}, free ${d.game.listCard.filter(c => c.canClick && !c.isRemoved).map(c => c.uniqueId)})`);
+    if (!ids) {
+      // No face can be completed from the free cards: one card goes to the tank to uncover others.
+      const dig = pickDig(d.game);
+      expect(dig !== null, `level ${level}: no free cards make a triple with the tank, and the tank is too full to dig ` +
+                           `(tank ${d.game.collectionTank.listSeleted}, free ${d.game.listCard.filter(c => c.canClick && !c.isRemoved).map(c => c.uniqueId)})`);
+      const tank = tankCards(d.game).length, before = cardsLeft(d.game);
+      await tapCanvas(centre(d.game.cardViews.find(v => v.id === dig).rect));
+      d = await untilDump(`card ${dig} to reach the tank`, STEP_MS,
+                          d => d.game.listCard.find(c => c.uniqueId === dig).isRemoved);
+      expect(tankCards(d.game).length === tank + 1 && cardsLeft(d.game) === before,
+             `level ${level}: card ${dig} sent to a tank of ${tank} leaves ${tankCards(d.game).length} in it and ${cardsLeft(d.game)} cards left, not ${before}`);
+      say(`level ${level}: card ${dig} to the tank to uncover others`);
+      continue;
+    }
     const before = cardsLeft(d.game);
     // The last triple wins, and the win saves the profile: the page's write-backs are counted from here.
     if (before === 3) savesBeforeWin = await saved();
-    for (const id of ids) {
+    // Each card leaves the board for the tank; the tank holds one more, or a triple has left it. A tap that
+    // moves nothing (the tutorial takes its cards in its own order; a panel still opening) goes on to the
+    // triple's next card, as a player would, up to MISSES such taps in all.
+    const pending = [...ids];
+    for (let misses = 0; pending.length;) {
+      const id = pending[0];
       const tank = tankCards(d.game).length;
-      // The card leaves the board for the tank; the tank holds one more, or a triple has left it. A tap
-      // the game was not ready for yet (a panel still opening) is made again, as a player would.
-      for (let attempt = 1; ; attempt++) {
-        await tapCanvas(centre(d.game.cardViews.find(v => v.id === id).rect));
-        try {
-          d = await untilDump(`card ${id} to reach the tank`, attempt < TAPS ? RETAP_MS : STEP_MS,
-                              d => d.game.listCard.find(c => c.uniqueId === id).isRemoved);
-          break;
-        } catch (e) {
-          if (attempt >= TAPS) throw e;
-          d = await dump();
-          say(`level ${level}: card ${id} did not move on tap ${attempt}; tapping it again`);
-        }
+      await tapCanvas(centre(d.game.cardViews.find(v => v.id === id).rect));
+      try {
+        d = await untilDump(`card ${id} to reach the tank`, RETAP_MS,
+                            d => d.game.listCard.find(c => c.uniqueId === id).isRemoved);
+      } catch (e) {
+        if (++misses > MISSES) throw e;
+        say(`level ${level}: card ${id} did not move; the triple's next card first`);
+        pending.push(pending.shift());
+        d = await dump();
+        continue;
       }
+      pending.shift();
       const now = tankCards(d.game).length;
       expect(now === tank + 1 || now === tank - 2,
              `level ${level}: the tank held ${tank} cards and holds ${now} after card ${id}`);
@@ -137,6 +157,7 @@ async function playToWin(level) {
     say(`level ${level}: triple ${triple} (cards ${ids.join(', ')}) matched, ${cardsLeft(d.game)} cards left`);
     if (level === 2 && triple === 1) await shot('web-smoke-play');
     else await shot(`level${level}-triple${triple}`);
+    triple++;
     if (cardsLeft(d.game) === 0)
       d = await untilDump(`the win panel of level ${level}`, STEP_MS, d => d.panels.includes('GameWin'));
   }
