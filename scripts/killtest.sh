@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Kill safety, measured: plays the scripts of scripts/killtest/ headless with fixed seeds, kills the program
-# with SIGKILL at a seeded random moment of each run, starts it again on the same data folder and checks what
+# with SIGKILL at a seeded random moment of each run after its first save, starts it again on the same data folder and checks what
 # the kill left:
 #   - the profile parses (the restart's dump reads it, the store was not set aside as damaged, the profile
 #     was not repaired; a store of no bytes set aside, left by a kill while the store was first made, is
@@ -15,9 +15,10 @@
 #
 #   scripts/killtest.sh N [-j JOBS] [--seed S]
 #
-# Prints the counts and exits non-zero on any failure. LARKSPIRE names the program (default
-# build/release/larkspire, built with scripts/setup.sh when missing); KILLTEST_DIR the work folder (default a
-# new temporary one, removed at the end unless something failed).
+# N is the number of runs, each killed unless it ends first (counted). Prints the counts and exits non-zero
+# on any failure. LARKSPIRE names the program (default build/release/larkspire, built with scripts/setup.sh
+# when missing); KILLTEST_DIR the work folder (default a new temporary one, removed at the end unless something
+# failed).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,7 +31,7 @@ while [ $# -gt 0 ]; do
         -j*) jobs="${1#-j}"; shift ;;
         --seed) seed="$2"; shift 2 ;;
         --seed=*) seed="${1#--seed=}"; shift ;;
-        -h|--help) sed -n '2,21p' "$0" | grep '^#' | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,24p' "$0" | grep '^#' | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) kills="$1"; shift ;;
     esac
 done
@@ -46,6 +47,9 @@ command -v python3 >/dev/null || { echo "killtest: python3 is needed" >&2; exit 
 
 work=${KILLTEST_DIR:-$(mktemp -d /tmp/larkspire-killtest.XXXXXX)}
 mkdir -p "$work"
+# A copy of the program, so that a build relinking it meanwhile does not pull it from under the runs.
+cp "$bin" "$work/larkspire"
+bin="$work/larkspire"
 scripts="$root/scripts/killtest"
 moments=(win booster purchase save editor cloud)
 
@@ -188,31 +192,38 @@ cp -r "$root/assets/." "$work/assets/"
 
 # Runs every kill i with i % jobs == worker: each moment on its own data folder of that worker.
 worker() {
-    local w=$1 i m data extra last delay from pid rc dump
+    local w=$1 i m data extra marker last delay from pid rc dump t
     for ((i = w; i < kills; i += jobs)); do
         m=${moments[$((i % ${#moments[@]}))]}
         data="$work/w$w-$m"
         mkdir -p "$data"
         extra=()
-        # The kill comes at a seeded moment up to `last` seconds into the run (each script plays longer).
+        # The kill comes at a seeded moment up to `last` seconds after the run's first save (its log line),
+        # within what the script plays after it.
+        marker="Profile saved"
         case $m in
-            win) extra=(--dev); last=0.6 ;;
-            booster) extra=(--dev); last=0.35 ;;
+            win) extra=(--dev); last=0.5 ;;
+            booster) extra=(--dev); last=0.05 ;;
             purchase)
                 # Each purchase run starts again from the rich profile, so there is always a tile set to buy;
                 # the restart after the kill is given nothing.
                 extra=(--set-pref-file "DataPlayer=$work/rich.json" --clock 2024-01-01T09:00:00
                        --set-pref LastReceiveReward=1)
-                last=0.3 ;;
-            save) last=0.9 ;;
-            editor) extra=(--editor --assets "$work/assets" --size 270x480); last=0.5 ;;
-            cloud) extra=(--services "$scripts/cloud.json"); last=0.7 ;;
+                last=0.05 ;;
+            save) last=0.8 ;;
+            editor) extra=(--editor --assets "$work/assets" --size 270x480); marker="Save map sussess"; last=0.3 ;;
+            cloud) extra=(--services "$scripts/cloud.json"); last=0.4 ;;
         esac
-        delay=$(python3 -c "import random; r = random.Random($seed * 1000003 + $i); print('%.4f' % r.uniform(0.03, $last))")
+        delay=$(python3 -c "import random; r = random.Random($seed * 1000003 + $i); print('%.4f' % r.uniform(0, $last))")
         from=$( [ -f "$data/larkspire.log" ] && stat -c %s "$data/larkspire.log" || echo 0)
         "$bin" --headless --seed "$((seed + i))" "${extra[@]}" --script "$scripts/$m.script" --data-dir "$data" \
             >/dev/null 2>&1 &
         pid=$!
+        for ((t = 0; t < 1000; ++t)); do
+            tail -c +"$((from + 1))" "$data/larkspire.log" 2>/dev/null | grep -q "$marker" && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.005
+        done
         sleep "$delay"
         kill -KILL "$pid" 2>/dev/null || true
         rc=0
@@ -241,10 +252,12 @@ rows = [json.loads(l) for f in sorted(glob.glob(work + "/results-*.jsonl")) for 
 moments = ["win", "booster", "purchase", "save", "editor", "cloud"]
 total = {k: sum(r[k] for r in rows) for k in ["damaged", "backwards", "inflight", "mapsMixed", "cloudDamaged",
                                               "companions", "emptySetAside", "missed"]}
-print("kills: %d (checked %d)" % (kills, len(rows)))
+print("runs: %d (checked %d), killed: %d (the others ended before their kill came; their restart is checked too)"
+      % (kills, len(rows), len(rows) - total["missed"]))
 for m in moments:
     mine = [r for r in rows if r["moment"] == m]
-    print("  %-9s %4d kills, %3d ended before the kill" % (m, len(mine), sum(r["missed"] for r in mine)))
+    print("  %-9s %4d kills, %3d ended before the kill" % (m, len(mine) - sum(r["missed"] for r in mine),
+                                                         sum(r["missed"] for r in mine)))
 print("profiles damaged: %d" % total["damaged"])
 print("stores of no bytes set aside at the restart (killed as the store was first made): %d"
       % total["emptySetAside"])
