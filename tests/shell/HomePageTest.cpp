@@ -187,7 +187,7 @@ TEST(HomePageAds, AfterAPaidAdvertisementTheFreeCoinsButtonStaysHiddenAndTheCoin
     EXPECT_EQ(run->dump()["panels"], Json::array()) << "the reward comes 0.1 s after the payout";
     run->wait(0.1);
     EXPECT_EQ(run->dump()["panels"], Json::array({"ShowReward"}));
-    EXPECT_EQ(coins(), "100") << "the coins are the player's once collected";
+    EXPECT_EQ(coins(), "200") << "the coins are the player's once shown, and the page redraws its balance";
     run->click("UICanvas/ShowReward/Body/root/Bottom/btnClaim");
     run->wait(2.1);  // the coins fly into the balance first
     EXPECT_EQ(coins(), "200");

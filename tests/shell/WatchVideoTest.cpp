@@ -27,7 +27,8 @@ TEST(WatchVideo, AWatchedAdvertisementShowsAHundredCoinsThatTheOkCredits) {
     EXPECT_EQ(run->dump()["panelStates"]["ShowReward"]["txtAmount"], "+100");
     EXPECT_EQ(run->dump()["panelStates"]["ShowReward"]["btnAds"], false) << "no doubling offered";
     EXPECT_EQ(collected, 1);
-    EXPECT_EQ(ControlPlayerUser::Instance->player.coint, coins) << "not before the player collects";
+    EXPECT_EQ(ControlPlayerUser::Instance->player.coint, coins + 100)
+        << "the player's once shown: a kill keeps them";
     run->click("UICanvas/ShowReward/Body/root/Bottom/btnClaim");
     run->wait(2.1);  // the coins fly into the balance first
     EXPECT_EQ(ControlPlayerUser::Instance->player.coint, coins + 100);
