@@ -67,8 +67,7 @@ int runApp(int argc, char** argv, const Registry& registry) {
     }
     if (options.headless) return runHeadless(options, registry);
     try {
-        Driver driver(options, registry);
-        driver.runWindow();
+        Driver::runWindow(std::make_shared<Driver>(options, registry));
     } catch (const WindowError& e) {
         return fail(std::string(e.what()) + "; a script runs without one: --headless --script FILE", 3);
     } catch (const StartError& e) {

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 
 #include "app/Driver.h"
 #include "app/Registry.h"
+#include "base/Compat.h"
 #include "platform/culture/Culture.h"
 #include "platform/culture/LocalTime.h"
 #include "platform/ui/Controls.h"
@@ -33,9 +33,7 @@ constexpr double kClockSpanSeconds = std::chrono::duration<double>(kClockTo - kC
 // A number as a script would write it, in the fewest digits that read back to it (86400.5, 2e+17).
 template <class Number>
 std::string numberText(Number v) {
-    char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-    return std::string(buf, end);
+    return base::ShortestText(v);
 }
 
 std::string checkWait(const ScriptLine& l) {

@@ -12,6 +12,7 @@
 
 #include "app/Commands.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/MainLoop.h"
 #include "platform/culture/Culture.h"
 #include "platform/input/Input.h"
 #include "platform/render/Canvas.h"
@@ -346,65 +347,73 @@ void Driver::runScript(std::string_view text) {
     run(parseScript(text, commands_));
 }
 
-void Driver::runWindow() {
+namespace {
+
+// The driver of the window loop; the loop's frame holds it.
+Driver* gWindowed = nullptr;
+
+}  // namespace
+
+Driver* Driver::windowed() {
+    return gWindowed;
+}
+
+void Driver::runWindow(std::shared_ptr<Driver> driver) {
     // An answer from outside wakes a loop asleep on its events.
-    engine_.outside.wake = [] {
+    driver->engine_.outside.wake = [] {
         SDL_Event e{};
         e.type = SDL_USEREVENT;
         SDL_PushEvent(&e);
     };
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    bool idle = false;
-    while (!over_) {
-        // A frame that drew nothing waits for the next event, or for whatever is due next, so a still
-        // window costs next to nothing; the wait stays short enough for behaviours' own updates to be seen
-        // soon, and within the longest frame, so game time loses nothing.
-        SDL_Event e;
-        bool pending = SDL_PollEvent(&e);
-        if (!pending && idle) {
-            const bool tweening = engine_.tweens && engine_.tweens->count() > 0;
-            const double due = tweening ? 0 : engine_.secondsUntilDue();
-            const double wait = std::clamp(due, kFrameSeconds, kLongestIdleWait);
-            pending = SDL_WaitEventTimeout(&e, static_cast<int>(std::lround(wait * 1000)));
-        }
-        for (; pending && !over_; pending = SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT)
-                quit();
-            else if (e.type == SDL_APP_WILLENTERBACKGROUND)
-                background();
-            else if (e.type == SDL_APP_DIDENTERFOREGROUND)
-                foreground();
-            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                background();
-            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                foreground();
-                engine_.renderer->invalidate();
-            } else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                                                     e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
-                engine_.renderer->invalidate();
-            else
-                engine_.input->handleSdlEvent(e);
-        }
-        if (over_) break;
-        const Uint64 now = SDL_GetPerformanceCounter();
-        // A stall (a dragged window, a breakpoint) is one long frame, not a leap in game time.
-        const double elapsed = std::min(static_cast<double>(now - last) / frequency, 0.1);
-        last = now;
-        engine_.step(elapsed);
-        if (engine_.clock.frame() == 1) {
-            engine_.log.info("first frame shown");
-            // Opening the sound device takes 20 to 120 ms on some machines: the window shows first, and
-            // what was asked to play meanwhile (the menu music) starts now.
-            engine_.audio->openDevice();
-        }
-        idle = !engine_.renderer->lastFrame().drawn;
-        if (idle) continue;
-        // Presenting waits for the display's refresh; without vsync (or minimised), keep to about 60 a
-        // second.
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-        if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
+    gWindowed = driver.get();
+    eng::runFrames(
+        [driver, last = SDL_GetPerformanceCounter()]() mutable {
+            const eng::FrameEnd end = driver->windowFrame(last);
+            if (end.over) gWindowed = nullptr;
+            return end;
+        },
+        kFrameSeconds);
+}
+
+eng::FrameEnd Driver::windowFrame(std::uint64_t& last) {
+    for (SDL_Event e; !over_ && SDL_PollEvent(&e);) {
+        if (e.type == SDL_QUIT)
+            quit();
+        else if (e.type == SDL_APP_WILLENTERBACKGROUND)
+            background();
+        else if (e.type == SDL_APP_DIDENTERFOREGROUND)
+            foreground();
+        else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            background();
+        else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            foreground();
+            engine_.renderer->invalidate();
+        } else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            engine_.renderer->invalidate();
+        else
+            engine_.input->handleSdlEvent(e);
     }
+    if (over_) return {.over = true};
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    // A stall (a dragged window, a breakpoint) is one long frame, not a leap in game time.
+    const double elapsed =
+        std::min(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()), 0.1);
+    last = now;
+    engine_.step(elapsed);
+    if (engine_.clock.frame() == 1) {
+        engine_.log.info("first frame shown");
+        // Opening the sound device takes 20 to 120 ms on some machines: the window shows first, and
+        // what was asked to play meanwhile (the menu music) starts now.
+        engine_.audio->openDevice();
+    }
+    if (engine_.renderer->lastFrame().drawn) return {.over = over_};
+    // A frame that drew nothing waits for the next event, or for whatever is due next, so a still window
+    // costs next to nothing; the wait stays short enough for behaviours' own updates to be seen soon, and
+    // within the longest frame, so game time loses nothing.
+    const bool tweening = engine_.tweens && engine_.tweens->count() > 0;
+    const double due = tweening ? 0 : engine_.secondsUntilDue();
+    return {.over = over_, .drawn = false, .idle = std::clamp(due, kFrameSeconds, kLongestIdleWait)};
 }
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -10,6 +12,7 @@
 #include "app/Registry.h"
 #include "app/Script.h"
 #include "platform/core/Engine.h"
+#include "platform/core/MainLoop.h"
 #include "platform/culture/LocalTime.h"
 #include "platform/ui/Controls.h"
 
@@ -98,10 +101,15 @@ public:
     void runScript(std::string_view text);
 
     // The window loop: real frame times, the window's events to the input, drawing each frame, until the
-    // user quits (closing the window). Minimising the window sends the application to the background.
-    void runWindow();
+    // user quits (closing the window). Minimising the window sends the application to the background. The
+    // loop holds the driver: in the browser it goes on after this has returned (eng::runFrames).
+    static void runWindow(std::shared_ptr<Driver> driver);
+    // The driver whose window loop runs, null when none does (what the browser's page calls into).
+    static Driver* windowed();
 
 private:
+    // One frame of the window loop; `last` is the performance counter at the previous frame.
+    eng::FrameEnd windowFrame(std::uint64_t& last);
     void raise(const std::vector<Registry::Hook>& hooks);
     // The shown control of a kind at a path; CommandError otherwise.
     template <class T>

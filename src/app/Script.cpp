@@ -1,10 +1,11 @@
 #include "app/Script.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <type_traits>
+
+#include "base/Compat.h"
 
 namespace app {
 
@@ -92,7 +93,7 @@ enum class Reading { Good, NotANumber, OutOfRange };
 
 template <class T>
 Reading readNumber(const std::string& s, T& out) {
-    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    const auto [p, ec] = base::ReadNumber(s, out);
     if (ec == std::errc::invalid_argument || p != s.data() + s.size()) return Reading::NotANumber;
     if (ec == std::errc::result_out_of_range) return Reading::OutOfRange;
     if constexpr (std::is_floating_point_v<T>) {

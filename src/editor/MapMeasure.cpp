@@ -56,20 +56,16 @@ std::optional<rules::MapReport> MapMeasure::Analyse(const MapData& map, const st
     return report;
 }
 
-MapMeasure::MapMeasure(eng::Engine& engine) : engine_(engine) {
-    worker_ = std::thread([this] { work(); });
-}
+MapMeasure::MapMeasure(eng::Engine& engine) : engine_(engine), worker_(engine.outside) {}
 
 MapMeasure::~MapMeasure() {
     *alive_ = false;
     engine_.scheduler.cancel(settling_);
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
+    // A measurement running stops at its next step; a request still waiting is closed with no answer.
     newest_ = 0;
-    wake_.notify_all();
-    worker_.join();
+    std::lock_guard lock(mutex_);
+    if (waiting_) engine_.outside.post({});
+    waiting_.reset();
 }
 
 void MapMeasure::changed(const MapData& map) {
@@ -106,7 +102,7 @@ void MapMeasure::request(const MapData& map) {
         engine_.outside.begin();
         waiting_ = Job{id, map};
     }
-    wake_.notify_one();
+    worker_.run([this] { measureWaiting(); });
     update(Status::Measuring, Unmeasurable::None);
 }
 
@@ -142,28 +138,21 @@ std::optional<int> MapMeasure::winRateFor(const MapData& map) {
     return latest_->winRate();
 }
 
-void MapMeasure::work() {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stop_ || waiting_; });
-            if (stop_) break;
-            job = std::move(*waiting_);
-            waiting_.reset();
-        }
-        // A request newer than this one stops it at its next step; its answer is then dropped.
-        std::optional<rules::MapReport> report =
-            Analyse(job.map, [this, id = job.id] { return newest_.load() != id; });
-        engine_.outside.post([this, alive = alive_, id = job.id, map = std::move(job.map),
-                              report = std::move(report)]() mutable {
+void MapMeasure::measureWaiting() {
+    Job job;
+    {
+        std::lock_guard lock(mutex_);
+        if (!waiting_) return;  // a newer request took it, or it was dropped
+        job = std::move(*waiting_);
+        waiting_.reset();
+    }
+    // A request newer than this one stops it at its next step; its answer is then dropped.
+    std::optional<rules::MapReport> report =
+        Analyse(job.map, [this, id = job.id] { return newest_.load() != id; });
+    engine_.outside.post(
+        [this, alive = alive_, id = job.id, map = std::move(job.map), report = std::move(report)]() mutable {
             if (*alive) answered(id, std::move(map), std::move(report));
         });
-    }
-    // Stopped: a request still waiting is closed with no answer.
-    std::lock_guard lock(mutex_);
-    if (waiting_) engine_.outside.post({});
-    waiting_.reset();
 }
 
 void MapMeasure::answered(std::uint64_t id, MapData map, std::optional<rules::MapReport> report) {

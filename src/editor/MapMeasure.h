@@ -1,17 +1,16 @@
 #pragma once
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include "board/rules/MapData.h"
 #include "board/rules/Solver.h"
 #include "platform/core/Callbacks.h"
+#include "platform/core/OutsideWork.h"
 #include "platform/core/Scheduler.h"
 
 namespace eng {
@@ -34,9 +33,10 @@ struct MapMeasurement {
 };
 
 // The measurement of the map being edited, off the main loop. A change asks for a measurement kSettle
-// seconds of game time later, unless another change comes first; the measurement runs on a worker thread of
-// its own, and its answer comes back on the main loop through the engine's outside work. The newest request
-// wins: it replaces one still waiting, and one running stops at its next step and its answer is dropped.
+// seconds of game time later, unless another change comes first; the measurement runs on a worker of its own
+// (a thread on the desktop, a later frame in the browser), and its answer comes back on the main loop through
+// the engine's outside work. The newest request wins: it replaces one still waiting, and one running stops at
+// its next step and its answer is dropped.
 class MapMeasure {
 public:
     static constexpr double kSettle = 0.3;
@@ -52,8 +52,8 @@ public:
                                                    const std::function<bool()>& stop = {});
 
     explicit MapMeasure(eng::Engine& engine);
-    // Drops the waiting request, stops a running one at its next step and joins the worker; no answer runs
-    // afterwards.
+    // Drops the waiting request, stops a running one at its next step and waits for the worker; no answer
+    // runs afterwards.
     ~MapMeasure();
     MapMeasure(const MapMeasure&) = delete;
     MapMeasure& operator=(const MapMeasure&) = delete;
@@ -86,7 +86,8 @@ private:
         MapData map;
     };
 
-    void work();
+    // The worker's piece: measures the request waiting, if one still is.
+    void measureWaiting();
     void answered(std::uint64_t id, MapData map, std::optional<rules::MapReport> report);
     // A newer request than any so far: what waits is dropped and what runs stops.
     std::uint64_t supersede();
@@ -105,8 +106,6 @@ private:
 
     std::atomic<std::uint64_t> newest_{0};  // read by the worker between deals
     std::mutex mutex_;
-    std::condition_variable wake_;
     std::optional<Job> waiting_;
-    bool stop_ = false;
-    std::thread worker_;
+    eng::Worker worker_;  // last: it goes first, while what its piece reads is still there
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hub/GameEvent.h"
 #include "localisation/StringMultiLang.h"
@@ -89,7 +90,8 @@ void PlayerInformation::onEnable() {
     back_ = PanelChain::OnBackClick.add([this, life = node()->watch()] {
         if (eng::expired(life)) return;
         // The avatar chooser lies over the panel: the back key is its.
-        if (std::ranges::count(PanelChain::VisiblePanels(), kChooser) > 0) return;
+        const std::vector<std::string> shown = PanelChain::VisiblePanels();
+        if (std::count(shown.begin(), shown.end(), kChooser) > 0) return;
         OnCloseClick();
     });
     PanelChain::RegisterPanelState(*node(), "PlayerInformation", [this] { return State(); });

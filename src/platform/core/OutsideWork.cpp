@@ -19,6 +19,11 @@ void OutsideWork::post(std::function<void()> answer) {
     if (wake) wake();
 }
 
+void OutsideWork::later(std::function<void()> work) {
+    std::lock_guard lock(mutex_);
+    posted_.push_back(std::move(work));
+}
+
 void OutsideWork::runPosted() {
     std::vector<std::function<void()>> due;
     {

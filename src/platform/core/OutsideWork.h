@@ -2,6 +2,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
     // Blocks until nothing is in flight or `seconds` of real time have passed; true when nothing is.
     bool awaitQuiet(double seconds);
 
+    // Runs `work` on the main loop at the start of the next frame, with the answers, counting nothing (the
+    // browser's Worker runs its pieces so). Main loop.
+    void later(std::function<void()> work);
+
     // Told, from the thread that posts, after each post: a window loop asleep on its events wakes up.
     std::function<void()> wake;
 
@@ -32,6 +37,27 @@ private:
     std::condition_variable changed_;
     std::vector<std::function<void()>> posted_;
     std::size_t inFlight_ = 0;
+};
+
+// Work handed off the main loop, one piece after another in the order handed. On the desktop a thread of the
+// worker's own runs the pieces (Worker.cpp); the browser's build starts no thread (std::thread needs pthreads
+// there, and they need cross-origin isolation on every host), and there each piece runs on the main loop at
+// the start of a later frame (src/platform/web/Worker.cpp), so a piece must not wait for the main loop. A
+// piece answers the main loop through OutsideWork::post, as any outside work does. Destroying the worker
+// drops the pieces not started and waits for the one running.
+class Worker {
+public:
+    explicit Worker(OutsideWork& outside);
+    ~Worker();
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    // Main loop.
+    void run(std::function<void()> piece);
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace eng

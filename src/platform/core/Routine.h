@@ -1,5 +1,4 @@
 #pragma once
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -7,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Compat.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Scheduler.h"
 
@@ -39,18 +39,18 @@ public:
     struct promise_type {
         Wait wait;
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(base::co::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        base::co::suspend_always initial_suspend() noexcept { return {}; }
+        base::co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
         auto await_transform(Wait w) {
             wait = w;
-            return std::suspend_always{};
+            return base::co::suspend_always{};
         }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = base::co::coroutine_handle<promise_type>;
 
     Routine() = default;
     Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}

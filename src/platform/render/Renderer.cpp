@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -12,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/Compat.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Blend.h"
 #include "platform/render/Canvas.h"
@@ -711,7 +711,7 @@ private:
         if (resized || tinted || c.flip != SDL_FLIP_NONE) {
             const SizedKey key{c.textureId, c.src.x, c.src.y,
                                c.src.w,     c.src.h, c.dst.w,
-                               c.dst.h,     c.flip,  std::bit_cast<Uint32>(c.color)};
+                               c.dst.h,     c.flip,  base::BitCast<Uint32>(c.color)};
             auto it = sized_.find(key);
             if (it == sized_.end() || it->second.rough) {
                 const bool smooth = !resized || settled(key);

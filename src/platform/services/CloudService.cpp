@@ -2,8 +2,8 @@
 
 #include "base/LogText.h"
 #include "platform/core/Engine.h"
-#include "platform/services/HttpCloud.h"
 #include "platform/services/LocalCloud.h"
+#include "platform/services/OutsideServices.h"
 #include "platform/services/ServiceSettings.h"
 
 namespace eng {
@@ -40,7 +40,8 @@ std::string CloudError::describe() const {
 
 std::shared_ptr<CloudService> makeCloudService(Engine& engine, const CloudSettings& settings,
                                                const std::filesystem::path& dataDir) {
-    if (settings.service == "http") return std::make_shared<HttpCloud>(engine, settings);
+    if (settings.service == "http")
+        if (auto http = makeHttpCloud(engine, settings)) return http;
     const std::filesystem::path folder =
         settings.folder.empty() ? dataDir / "cloud" : std::filesystem::path(settings.folder);
     return std::make_shared<LocalCloud>(engine, settings, folder);

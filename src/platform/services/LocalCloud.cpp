@@ -1,33 +1,18 @@
 #include "platform/services/LocalCloud.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cctype>
 #include <climits>
 #include <fstream>
 #include <sstream>
 
+#include "base/Sha256.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/FileWrite.h"
 
 namespace eng {
 
 namespace {
-
-std::string sha256Hex(std::string_view text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(size * 2);
-    for (unsigned int i = 0; i < size; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 0xF];
-    }
-    return hex;
-}
 
 CloudError serviceError(std::string error, std::string message) {
     CloudError e;
@@ -52,7 +37,7 @@ LocalCloud::~LocalCloud() {
 }
 
 std::filesystem::path LocalCloud::accountFile(const Secret& accessToken) const {
-    return folder_ / (sha256Hex(accessToken.reveal()) + ".json");
+    return folder_ / (base::Sha256Hex(accessToken.reveal()) + ".json");
 }
 
 void LocalCloud::later(std::function<void()> work) {
@@ -149,7 +134,7 @@ void LocalCloud::loginWithFacebook(const Secret& accessToken, bool createAccount
             account = read(file, error);
         } else if (createAccount) {
             // The player id is made from the file name, itself a digest: it tells nothing of the token.
-            account = Account{sha256Hex(file.stem().string()).substr(0, 16), {}, {}};
+            account = Account{base::Sha256Hex(file.stem().string()).substr(0, 16), {}, {}};
             std::transform(account->playerId.begin(), account->playerId.end(), account->playerId.begin(),
                            [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
             if (const std::optional<CloudError> writeError = write(file, *account)) {

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
-#include "platform/services/DesktopNotifications.h"
+#include "platform/services/OutsideServices.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/storage/FileWrite.h"
 
@@ -172,7 +172,7 @@ std::shared_ptr<NotificationService> makeNotificationService(Engine& engine,
                                                              const NotificationSettings& settings,
                                                              const std::filesystem::path& dataDir) {
     auto local = std::make_shared<LocalNotifications>(engine, dataDir / "notifications.json");
-    if (settings.service == "desktop") return DesktopNotifications::make(engine, std::move(local));
+    if (settings.service == "desktop") return makeDesktopNotifications(engine, std::move(local));
     return local;
 }
 

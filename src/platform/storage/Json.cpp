@@ -1,7 +1,6 @@
 #include "platform/storage/Json.h"
 
-#include <charconv>
-
+#include "base/Compat.h"
 #include "platform/core/Log.h"
 
 namespace eng {
@@ -29,10 +28,9 @@ std::string JsonIssues::line(std::string_view source) const {
 }
 
 double jsonFloat(float value) {
-    char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    const std::string text = base::ShortestText(value);
     double d = value;
-    std::from_chars(buf, end, d);
+    base::ReadNumber(text, d);
     return d;
 }
 

@@ -13,7 +13,7 @@ struct TextRun {
     std::string text;
     Color color;
     bool bold = false;
-    constexpr bool operator==(const TextRun&) const = default;
+    bool operator==(const TextRun&) const = default;
 };
 
 // Splits a text with colour and weight tags into runs: <color=#rrggbb>, <color=#rrggbbaa>, <color=red> (the
