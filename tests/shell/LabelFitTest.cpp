@@ -207,6 +207,8 @@ TEST_P(LabelFit, EveryShownLabelFitsItsRectangleAndWhatItSitsOnInEveryLanguage) 
                        where + ", reward popup of kind " + std::to_string(static_cast<int>(r.rewardType)));
             ui.showReward.setActive(false);
         }
+        // The popup credits what it shows: the next language's play screen starts from the same counts.
+        player.hintCount = player.undoCount = player.shufflecount = 99;
         h.engine().prefs->setInt("CurrentReward", 7);
         ui.Showdaily();
         h.wait(kSettle);
