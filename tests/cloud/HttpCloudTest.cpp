@@ -249,27 +249,30 @@ TEST_F(CloudClient, APeerThatRepeatsTheTicketInItsErrorDoesNotGetItIntoTheError)
     EXPECT_EQ(c.describe().dump().find("5ECRE7"), std::string::npos);
 }
 
-// Secrets the hiding itself could let through (found while fuzzing the readers, fuzz/cloudreply.cpp): a
-// secret the marker spells again, one a control character splits, one the marker completes.
+// Secrets the hiding itself could let through, or that made it loop or grow without end (found while fuzzing
+// the readers, fuzz/cloudreply.cpp): a secret the marker spells again, one a control character splits, one
+// the marker completes, secrets that are letters of the marker.
 TEST(CloudReplies, ThePeersErrorNeverSpellsASecretOfTheCall) {
     struct Case {
-        const char* secret;
+        std::vector<std::string> secrets;
         const char* errorMessage;
         const char* message;
     };
     const Case cases[] = {
         // the marker spells the secret: nothing of the peer's message is kept
-        {"n]", "n] and n]", "InvalidSessionTicket"},
-        {"bad ticket", "bad\nticket", "[hidden]"},
-        {"n]x", "n]xx", "InvalidSessionTicket"},
-        {"5ECRE7", "5ECRE75ECRE7", "[hidden][hidden]"},
+        {{"n]"}, "n] and n]", "InvalidSessionTicket"},
+        {{"bad ticket"}, "bad\nticket", "[hidden]"},
+        {{"n]x"}, "n]xx", "InvalidSessionTicket"},
+        {{"5ECRE7"}, "5ECRE75ECRE7", "[hidden][hidden]"},
+        {{"q", "hid"}, "5ECRE7q", "InvalidSessionTicket"},
+        {{"5ECRE7", "5ECRE7-LONGER"}, "a 5ECRE7-LONGER b", "a [hidden] b"},
     };
     for (const auto& c : cases) {
         eng::Json body = {{"code", 401}, {"error", "InvalidSessionTicket"}, {"errorMessage", c.errorMessage}};
-        const eng::CloudReply reply = eng::readCloudEnvelope(401, body.dump(), {c.secret});
-        ASSERT_TRUE(reply.error) << c.secret;
+        const eng::CloudReply reply = eng::readCloudEnvelope(401, body.dump(), c.secrets);
+        ASSERT_TRUE(reply.error) << c.errorMessage;
         EXPECT_EQ(reply.error->kind, "session");
-        EXPECT_EQ(reply.error->message, c.message) << c.secret;
+        EXPECT_EQ(reply.error->message, c.message) << c.errorMessage;
     }
 }
 

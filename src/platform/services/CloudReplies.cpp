@@ -13,27 +13,30 @@ constexpr std::size_t kMaxToken = 2048;
 constexpr const char* kHidden = "[hidden]";
 
 // A text of the peer's made fit for a log line: printable, bounded, with no secret of this call in it. The
-// control characters go first, so that none of them can split a secret the peer sends; each secret is then
-// hidden in one pass. When the markers themselves spell a secret again, none of the peer's words are kept.
+// control characters go first, so that none of them can split a secret the peer sends; then one pass over the
+// text puts a marker for each secret found (the longest where several start), and the markers are never
+// looked at again, so the text grows by at most the markers' length whatever secrets there are. When the
+// markers themselves spell a secret again, none of the peer's words are kept.
 std::string tidy(std::string text, const std::vector<std::string>& secrets) {
     for (char& c : text)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
-    for (const std::string& secret : secrets) {
-        if (secret.empty()) continue;
-        std::string hidden;
-        std::size_t from = 0;
-        for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, from)) {
-            hidden.append(text, from, at - from);
+    std::string hidden;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t longest = 0;
+        for (const std::string& secret : secrets)
+            if (secret.size() > longest && text.compare(at, secret.size(), secret) == 0)
+                longest = secret.size();
+        if (longest > 0) {
             hidden += kHidden;
-            from = at + secret.size();
+            at += longest;
+        } else {
+            hidden += text[at++];
         }
-        hidden.append(text, from);
-        text = std::move(hidden);
     }
     for (const std::string& secret : secrets)
-        if (!secret.empty() && text.find(secret) != std::string::npos) return {};
-    if (text.size() > kMaxMessage) text.resize(kMaxMessage);
-    return text;
+        if (!secret.empty() && hidden.find(secret) != std::string::npos) return {};
+    if (hidden.size() > kMaxMessage) hidden.resize(kMaxMessage);
+    return hidden;
 }
 
 // A word the peer hands back for a header or a log (a ticket, a player's id): visible ASCII, bounded.
