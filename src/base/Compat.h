@@ -26,7 +26,8 @@ using std::experimental::suspend_always;
 
 namespace base {
 
-// The bits of one trivially copyable value as another of the same size (std::bit_cast, which libc++ 13 lacks).
+// The bits of one trivially copyable value as another of the same size (std::bit_cast, which libc++ 13
+// lacks).
 template <class To, class From>
 To BitCast(const From& from) {
     static_assert(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<From> &&

@@ -1,3 +1,5 @@
+#include "base/Compat.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "base/Compat.h"
 #include "base/Sha256.h"
 
 namespace {
@@ -24,9 +25,27 @@ std::string toChars(T v) {
 }
 
 TEST(ShortestText, WritesWhatToCharsWrites) {
-    const std::vector<double> table = {0.0,     -0.0,   1.0,     -2.0,   0.1,      0.3,    86400.5, 2e17,
-                                       1e16,    1200.0, 1.5e-7,  0.001,  123456789, 1e22, 1e23,    5e-324,
-                                       1.7976931348623157e308, 100000.0, 1234567.0, 0.000123, 33.333333333333336};
+    const std::vector<double> table = {0.0,
+                                       -0.0,
+                                       1.0,
+                                       -2.0,
+                                       0.1,
+                                       0.3,
+                                       86400.5,
+                                       2e17,
+                                       1e16,
+                                       1200.0,
+                                       1.5e-7,
+                                       0.001,
+                                       123456789,
+                                       1e22,
+                                       1e23,
+                                       5e-324,
+                                       1.7976931348623157e308,
+                                       100000.0,
+                                       1234567.0,
+                                       0.000123,
+                                       33.333333333333336};
     for (const double v : table) {
         EXPECT_EQ(base::ShortestTextByPrintf(v), toChars(v)) << v;
         EXPECT_EQ(base::ShortestTextByPrintf(static_cast<float>(v)), toChars(static_cast<float>(v))) << v;
@@ -47,10 +66,10 @@ TEST(ShortestText, WritesWhatToCharsWrites) {
 }
 
 TEST(ReadNumber, ReadsAsFromCharsReads) {
-    const std::vector<std::string> table = {"1",    "-2.5",  "0.1",    "1e5",   "1E-3",   "86400.5x", "  1",
-                                            "+1",   "-",     "",       ".5",    "5.",     "0x10",     "-0x1p3",
-                                            "inf",  "-inf",  "nan",    "1e999", "-1e999", "abc",      "1e",
-                                            "1e+",  "12 34", "infinity", "1e-400", "5e-324", "1e-310", "-0"};
+    const std::vector<std::string> table = {
+        "1",  "-2.5", "0.1",   "1e5",      "1E-3",   "86400.5x", "  1",    "+1",    "-",      "",
+        ".5", "5.",   "0x10",  "-0x1p3",   "inf",    "-inf",     "nan",    "1e999", "-1e999", "abc",
+        "1e", "1e+",  "12 34", "infinity", "1e-400", "5e-324",   "1e-310", "-0"};
     for (const std::string& text : table) {
         double want = -7, got = -7;
         const auto w = std::from_chars(text.data(), text.data() + text.size(), want);

@@ -1,7 +1,7 @@
 // Every outside service failing in every way its section of the services file can ask for, one table per
 // service, each row a whole headless run: the game stays responsive (the screen that asked can be left, a
-// level opens and takes a tap), nothing is granted twice, nothing the player holds is lost, and an answer that
-// comes after its screen is gone does nothing harmful.
+// level opens and takes a tap), nothing is granted twice, nothing the player holds is lost, and an answer
+// that comes after its screen is gone does nothing harmful.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,8 +61,8 @@ Holdings Stored(test::Harness& run) {
 }
 
 void PrintTo(const Holdings& h, std::ostream* os) {
-    *os << "coins " << h.coins << ", boosters " << h.hints << "/" << h.shuffles << "/" << h.undos << ", level "
-        << h.maxLevel << ", results " << h.results.dump();
+    *os << "coins " << h.coins << ", boosters " << h.hints << "/" << h.shuffles << "/" << h.undos
+        << ", level " << h.maxLevel << ", results " << h.results.dump();
 }
 
 std::vector<std::string> Args(std::vector<std::string> more = {}) {
@@ -111,8 +111,8 @@ TEST(AdvertisingFaults, TheGameGoesOnAndARewardPaysAtMostOnce) {
     struct Case {
         const char* fault;
         Json advertising;
-        bool shows;      // a card comes up
-        int notLoaded;   // the request is told at once that none is ready
+        bool shows;     // a card comes up
+        int notLoaded;  // the request is told at once that none is ready
     };
     const Case cases[] = {
         {"never initialised: no SDK key", Json::object(), false, 1},
@@ -151,7 +151,8 @@ TEST(AdvertisingFaults, TheGameGoesOnAndARewardPaysAtMostOnce) {
         PlaysOn(run);
         run->wait(25);  // every repeat comes in, on the play screen
         const Json panels = run->dump()["panels"];
-        EXPECT_EQ(std::count(panels.begin(), panels.end(), "ShowReward"), 0) << "no reward on the wrong screen";
+        EXPECT_EQ(std::count(panels.begin(), panels.end(), "ShowReward"), 0)
+            << "no reward on the wrong screen";
         EXPECT_FALSE(run.covered("Rewarded"));
         EXPECT_EQ(collected, c.shows ? 1 : 0) << "paid once";
         Holdings earned = before;
@@ -170,8 +171,9 @@ TEST(AdvertisingFaults, TheGameGoesOnAndARewardPaysAtMostOnce) {
 TEST(AdvertisingFaults, AnInterstitialTellingItsCloseTwiceClosesOnce) {
     for (const double repeat : {1.0, 12.0}) {
         SCOPED_TRACE(repeat);
-        ServicesRun run(Json{{"advertising", Advertising({{"answerTwice", true}, {"secondAnswerSeconds", repeat}})}},
-                        Args());
+        ServicesRun run(
+            Json{{"advertising", Advertising({{"answerTwice", true}, {"secondAnswerSeconds", repeat}})}},
+            Args());
         run.until(171);
         int closed = 0;
         ASSERT_TRUE(run.ads().ShowInterstitial([&] { ++closed; }, true));
@@ -195,7 +197,8 @@ TEST(AdvertisingFaults, AnInterstitialTellingItsCloseTwiceClosesOnce) {
 
 // A load failure told twice is one failure: the retry waits as long as after one, and counts once.
 TEST(AdvertisingFaults, ALoadFailureToldTwiceIsTriedAgainOnce) {
-    ServicesRun run(Json{{"advertising", Advertising({{"failFirstLoads", 1}, {"answerTwice", true}})}}, Args());
+    ServicesRun run(Json{{"advertising", Advertising({{"failFirstLoads", 1}, {"answerTwice", true}})}},
+                    Args());
     run->wait(0.5 + 0.5 + 1.1);  // up, the first loads failed, and each failure told again
     const Json ads = run->dump()["ads"];
     EXPECT_EQ(ads["rewarded"]["retryAttempt"], 1);
@@ -211,8 +214,8 @@ TEST(AnalyticsFaults, EventsAreSentOnceOrNotAtAllAndTheRemoteValueIsTheOneFetche
     struct Case {
         const char* fault;
         Json services;
-        bool sends;          // events reach the service
-        int adsInterDelay;   // the value the profile ends with: its own (100) when no fetch was heard
+        bool sends;         // events reach the service
+        int adsInterDelay;  // the value the profile ends with: its own (100) when no fetch was heard
     };
     const Json values{{"values", {{"ads_inter_delay", 60}}}};
     const auto remote = [&](Json extra) {
@@ -220,12 +223,15 @@ TEST(AnalyticsFaults, EventsAreSentOnceOrNotAtAllAndTheRemoteValueIsTheOneFetche
         return extra;
     };
     const Case cases[] = {
-        {"the check answers unavailable", Json{{"analytics", {{"dependencies", "missing"}}}, {"remoteConfig", values}},
+        {"the check answers unavailable",
+         Json{{"analytics", {{"dependencies", "missing"}}}, {"remoteConfig", values}}, false, 100},
+        {"the check takes a day", Json{{"analytics", {{"checkSeconds", 86400}}}, {"remoteConfig", values}},
          false, 100},
-        {"the check takes a day", Json{{"analytics", {{"checkSeconds", 86400}}}, {"remoteConfig", values}}, false, 100},
-        {"the check answers twice", Json{{"analytics", {{"answerTwice", true}}}, {"remoteConfig", values}}, true, 60},
+        {"the check answers twice", Json{{"analytics", {{"answerTwice", true}}}, {"remoteConfig", values}},
+         true, 60},
         {"the check answers twice, the repeat on the play screen",
-         Json{{"analytics", {{"answerTwice", true}, {"secondAnswerSeconds", 15}}}, {"remoteConfig", values}}, true, 60},
+         Json{{"analytics", {{"answerTwice", true}, {"secondAnswerSeconds", 15}}}, {"remoteConfig", values}},
+         true, 60},
         {"the fetch faults", Json{{"remoteConfig", remote({{"fetch", "faulted"}})}}, true, 30},
         {"the fetch is cancelled", Json{{"remoteConfig", remote({{"fetch", "cancelled"}})}}, true, 30},
         {"the fetch takes a day", Json{{"remoteConfig", remote({{"fetchSeconds", 86400}})}}, true, 100},
@@ -272,7 +278,8 @@ TEST(SocialFaults, TheLoginEndsOnceOrNotAtAllAndTheGameGoesOn) {
         {"the login takes a day", {{"loginSeconds", 86400}}, false, true},
         {"the first name cannot be read", {{"graph", "error"}}, true},
         {"every answer twice", {{"answerTwice", true}}, true},
-        {"every answer twice, the repeat on the play screen", {{"answerTwice", true}, {"secondAnswerSeconds", 8}},
+        {"every answer twice, the repeat on the play screen",
+         {{"answerTwice", true}, {"secondAnswerSeconds", 8}},
          true},
     };
     for (const Case& c : cases) {
@@ -336,8 +343,10 @@ TEST(CloudFaults, TheFullLoginAlwaysEndsAndEverySaveGoesUpOnce) {
         {"every upload fails", {{"fail", {"update"}}}, true, 2},
         {"the answers take a day", {{"answerSeconds", 86400}}, false, 61},
         {"every answer twice", {{"answerTwice", true}}, true, 3},
-        {"every answer twice, the repeat on the play screen", {{"answerTwice", true}, {"secondAnswerSeconds", 8}},
-         true, 2},
+        {"every answer twice, the repeat on the play screen",
+         {{"answerTwice", true}, {"secondAnswerSeconds", 8}},
+         true,
+         2},
     };
     int faultFreeUploads = -1;
     for (const Case& c : cases) {
@@ -384,11 +393,17 @@ TEST(NotificationFaults, AnOpeningCountsOnceAndTheGameGoesOn) {
     };
     const Case cases[] = {
         {"reminder 0 opened twice", {}, "openreminder 0\nwait 1\nopenreminder 0\n", 1, 0},
-        {"opened through reminder 1 at the start and again", {"--opened-by-reminder", "1"},
-         "wait 1\nopenreminder 1\n", 0, 1},
+        {"opened through reminder 1 at the start and again",
+         {"--opened-by-reminder", "1"},
+         "wait 1\nopenreminder 1\n",
+         0,
+         1},
         {"a reminder the table does not have", {}, "openreminder 40\n", 0, 0},
         {"leaving twice without coming back, then reminder 0",
-         {}, "background\nwait 1\nbackground\nwait 1\nopenreminder 0\n", 1, 0},
+         {},
+         "background\nwait 1\nbackground\nwait 1\nopenreminder 0\n",
+         1,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -413,8 +428,9 @@ TEST(NotificationFaults, AnOpeningCountsOnceAndTheGameGoesOn) {
 TEST(TimeScaleHolds, TheGameStandsStillUntilEveryScreenOverItIsGone) {
     for (const bool loginEndsFirst : {true, false}) {
         SCOPED_TRACE(loginEndsFirst ? "the login ends first" : "the advertisement ends first");
-        ServicesRun run(Json{{"advertising", Advertising()}, {"social", {{"loginSeconds", loginEndsFirst ? 3 : 20}}}},
-                        Args());
+        ServicesRun run(
+            Json{{"advertising", Advertising()}, {"social", {{"loginSeconds", loginEndsFirst ? 3 : 20}}}},
+            Args());
         run->wait(kStartUp);
         FaceBookScripts::Instance()->FBLogin();
         run->frames(1);

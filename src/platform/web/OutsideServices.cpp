@@ -12,7 +12,8 @@ std::shared_ptr<CloudService> makeHttpCloud(Engine& engine, const CloudSettings&
 std::shared_ptr<NotificationService> makeDesktopNotifications(Engine& engine,
                                                               std::shared_ptr<LocalNotifications> local) {
     engine.log.info(
-        "notifications: the browser's build has no desktop notifications; the reminders are kept as the local "
+        "notifications: the browser's build has no desktop notifications; the reminders are kept as the "
+        "local "
         "service keeps them");
     return local;
 }
