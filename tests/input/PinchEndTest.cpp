@@ -17,14 +17,6 @@ namespace {
 // press / release before it), "B+" / "B-" the second, "B~" the second finger moving, "|" a frame.
 void play(Stage& stage, const std::string& steps) {
     const float ax = 500.f / 1080, ay = 900.f / 1920;
-    const auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = x;
-        e.tfinger.y = y;
-        return e;
-    };
     float bx = 0.6f;
     for (std::size_t i = 0; i < steps.size(); i += 2) {
         if (steps[i] == '|') {

@@ -13,14 +13,6 @@ SDL_Event key(Uint32 type, SDL_Keycode sym, SDL_Scancode code = SDL_SCANCODE_UNK
     e.key.keysym.scancode = code;
     return e;
 }
-SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
 }  // namespace
 
 TEST(SdlEvents, ClickInWindowPixelsPressesTheControlOnTheCanvas) {

@@ -126,3 +126,13 @@ inline SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT
     }
     return e;
 }
+
+// A finger event (down, motion or up) of finger `id` at a share of the window (0 to 1 each way).
+inline SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
