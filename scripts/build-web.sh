@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the browser's version of the game into build/web: index.html, larkspire.js, larkspire.wasm and
-# larkspire.data (the data package, mounted at /assets in the page).
+# Builds the browser's version of the game into build/web (or the folder LARKSPIRE_WEB_OUT names): index.html,
+# larkspire.js, larkspire.wasm and larkspire.data (the data package, mounted at /assets in the page).
 #
 #     scripts/build-web.sh [--deps-only]
 #
@@ -35,7 +35,7 @@ $deps_only && exit 0
 
 # shellcheck source=/dev/null
 . "$deps/env.sh"
-out=$root/build/web
+out=$(realpath -m "${LARKSPIRE_WEB_OUT:-$root/build/web}")
 mkdir -p "$out"
 
 # The data package: what the stage script puts in the folder. The link step depends on a stamp of its
@@ -64,4 +64,4 @@ for f in index.html larkspire.js larkspire.wasm larkspire.data; do
     command -v brotli >/dev/null && br=$(brotli -c -q 11 "$out/$f" | wc -c)
     printf '%-16s %10s %10s %10s\n' "$f" "$raw" "$gz" "$br"
 done
-echo "build-web: open build/web/index.html through a local server: ./play.sh --web"
+echo "build-web: open $out/index.html through a local server: ./play.sh --web"

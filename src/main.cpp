@@ -3,7 +3,9 @@
 #include "app/Registry.h"
 
 int main(int argc, char** argv) {
-    app::Registry registry;
+    // The window loop outlives main in the browser, where main returns once the frames are handed to the
+    // page; the driver keeps a reference to the registry, so it is not main's local.
+    static app::Registry registry;
     app::install(registry);
     return app::runApp(argc, argv, registry);
 }

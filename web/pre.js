@@ -269,7 +269,15 @@
     }
   }
 
-  Module.arguments = ['--data-dir', DATA, '--assets', ASSETS];
+  // The page's address may fix the random deals for a test run: ?seed=N, N a whole number in the range of
+  // the game's --seed. Anything else in it is ignored, never handed on.
+  function seedArguments() {
+    const seed = new URLSearchParams(win.location.search).get('seed');
+    if (seed === null || !/^[0-9]{1,10}$/.test(seed) || Number(seed) > 4294967295) return [];
+    return ['--seed', seed];
+  }
+
+  Module.arguments = ['--data-dir', DATA, '--assets', ASSETS].concat(seedArguments());
   Module.preRun = [].concat(Module.preRun || [], function () {
     chooseRenderer();
     FS.mkdir(DATA);

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# The browser smoke test: builds the web version (scripts/build-web.sh), serves build/web on a free local
-# port (scripts/web/serve.mjs), plays it in headless Chromium (tests/web/smoke.mjs) and stops the server.
+# The browser smoke test: builds the web version (scripts/build-web.sh), serves build/web (or the folder
+# LARKSPIRE_WEB_OUT names, as for build-web.sh) on a free local port (scripts/web/serve.mjs), plays it in
+# headless Chromium (tests/web/smoke.mjs) and stops the server.
 #
 # usage: scripts/web/smoke.sh [--no-build] [--docs] [--out DIR]
-#   --no-build  use build/web as it is
+#   --no-build  use the build as it is
 #   --docs      also copy the four screenshots of docs/web.md into docs/screenshots/
 #   --out DIR   the screenshots and the page's log (default build/web-smoke)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build=1 docs=0 out="$root/build/web-smoke"
+web="$(realpath -m "${LARKSPIRE_WEB_OUT:-$root/build/web}")"
 while [ $# -gt 0 ]; do
   case "$1" in
     --no-build) build=0 ;;
@@ -23,13 +25,13 @@ done
 unit="$(node --test "$root/tests/web/board.test.mjs" 2>&1)" || { printf '%s\n' "$unit" >&2; exit 1; }
 
 [ "$build" -eq 0 ] || "$root/scripts/build-web.sh"
-[ -f "$root/build/web/index.html" ] || { echo "smoke.sh: no build/web/index.html: build it first" >&2; exit 1; }
+[ -f "$web/index.html" ] || { echo "smoke.sh: no $web/index.html: build it first" >&2; exit 1; }
 
 rm -rf "$out"
 mkdir -p "$out"
 log="$out/server.log"
 # Only this machine: the test has no business on the network.
-node "$root/scripts/web/serve.mjs" --dir "$root/build/web" --port 0 --host 127.0.0.1 >"$log" 2>&1 &
+node "$root/scripts/web/serve.mjs" --dir "$web" --port 0 --host 127.0.0.1 >"$log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
 url=""

@@ -10,24 +10,75 @@ export function cardsLeft(game) {
   return game.listCard.filter(c => !c.isRemoved).length + game.collectionTank.listSeleted.length;
 }
 
-// Three cards' worth of taps that make a triple without filling the tank: the free cards of a face the
-// tank already holds come first (fewest taps), then a face with three free cards; the cards the tutorial
-// shows go before any other. Null when no face can be completed from the free cards.
-export function pickTriple(game) {
-  const free = game.listCard.filter(c => c.canClick && !c.isRemoved);
+// The tank's slots: a card that would fill the last one without making a triple loses the level.
+const SLOTS = 7;
+
+// Whether card a lies over card b, as the game's cover rule has it: a higher layer, at most one grid unit
+// away in x and in y.
+export function covers(a, b) {
+  return a.layer > b.layer && Math.abs(a.position.x - b.position.x) <= 1 && Math.abs(a.position.y - b.position.y) <= 1;
+}
+
+// The taps that win the level from the board and tank of the dump, found by a search over the cards still on
+// the board, in groups: each group's taps end with the one that completes a triple (cards sent to the tank
+// before it uncover the others). The cards the tutorial shows are tried first, then those of the faces the
+// tank holds most of, then those covering most. Null when no order of taps wins within `budget` boards.
+export function planToWin(game, budget = 200000) {
+  const cards = game.listCard;
   const shownByTutorial = new Set(game.cardViews.filter(v => v.isShowBytuto).map(v => v.id));
-  free.sort((a, b) => Number(shownByTutorial.has(b.uniqueId)) - Number(shownByTutorial.has(a.uniqueId)));
-  const inTank = new Map();
-  for (const c of tankCards(game)) inTank.set(c.index, (inTank.get(c.index) ?? 0) + 1);
-  const room = 7 - game.collectionTank.listSeleted.length;
-  const faces = [...new Set(free.map(c => c.index))];
-  faces.sort((a, b) => (inTank.get(b) ?? 0) - (inTank.get(a) ?? 0));
-  for (const face of faces) {
-    const need = 3 - ((inTank.get(face) ?? 0) % 3);
-    const cards = free.filter(c => c.index === face);
-    if (cards.length >= need && need <= room) return cards.slice(0, need).map(c => c.uniqueId);
+  const onBoard = cards.map(c => !c.isRemoved);
+  const over = cards.map(b => cards.flatMap((a, j) => (covers(a, b) ? [j] : [])));
+  const under = cards.map(a => cards.flatMap((b, j) => (covers(a, b) ? [j] : [])));
+  const tank = new Map();
+  for (const c of tankCards(game)) tank.set(c.index, ((tank.get(c.index) ?? 0) + 1) % 3);
+  let held = [...tank.values()].reduce((a, b) => a + b, 0);
+  const lost = new Set();
+  const taps = [];
+  const rank = i => [shownByTutorial.has(cards[i].uniqueId) ? 1 : 0, tank.get(cards[i].index) ?? 0, under[i].length];
+  const before = (i, j) => {
+    const a = rank(i), b = rank(j);
+    return b[0] - a[0] || b[1] - a[1] || b[2] - a[2];
+  };
+
+  function search() {
+    if (!onBoard.includes(true)) return true;
+    const key = onBoard.map(Number).join('');
+    if (lost.has(key) || --budget < 0) return false;
+    const free = cards.flatMap((c, i) => (onBoard[i] && over[i].every(j => !onBoard[j]) ? [i] : [])).sort(before);
+    for (const i of free) {
+      const face = cards[i].index, had = tank.get(face) ?? 0;
+      const triple = had === 2;
+      if (!triple && held + 1 >= SLOTS) continue;
+      onBoard[i] = false;
+      tank.set(face, triple ? 0 : had + 1);
+      held += triple ? -2 : 1;
+      taps.push(i);
+      if (search()) return true;
+      taps.pop();
+      held -= triple ? -2 : 1;
+      tank.set(face, had);
+      onBoard[i] = true;
+    }
+    lost.add(key);
+    return false;
   }
-  return null;
+  const start = new Map(tank);
+  if (!search()) return null;
+
+  // Cut into groups at the taps that complete a triple.
+  const groups = [];
+  const count = start;
+  let group = [];
+  for (const i of taps) {
+    const face = cards[i].index, n = ((count.get(face) ?? 0) + 1) % 3;
+    count.set(face, n);
+    group.push(cards[i].uniqueId);
+    if (n === 0) {
+      groups.push(group);
+      group = [];
+    }
+  }
+  return groups;
 }
 
 // The middle of a rectangle {x, y, w, h}.
@@ -42,17 +93,3 @@ export function toPage(point, rect) {
   const s = Math.min(rect.width / 1080, rect.height / 1920);
   return { x: rect.left + point.x * s, y: rect.top + point.y * s };
 }
-
-// When no face can be completed: one free card to send to the tank to uncover others, of the face the
-// tank holds most of (so that it pairs), while the tank keeps room for two more triples' worth of play
-// (at most four cards in it after the tap). Null when there is none or no room.
-export function pickDig(game) {
-  const tank = tankCards(game);
-  if (tank.length >= 4) return null;
-  const free = game.listCard.filter(c => c.canClick && !c.isRemoved);
-  if (!free.length) return null;
-  const held = face => tank.filter(c => c.index === face).length;
-  free.sort((a, b) => held(b.index) - held(a.index));
-  return free[0].uniqueId;
-}
-

@@ -54,6 +54,8 @@ export class Browser {
     const page = targets.find(t => t.type === 'page');
     if (!page) throw new Error('the browser has no page open');
     const browser = new Browser(child, profile);
+    browser.devtools = `http://127.0.0.1:${port}`;
+    browser.target = page.id;
     await browser.connect(page.webSocketDebuggerUrl);
     return browser;
   }
@@ -133,10 +135,10 @@ export class Browser {
     return r.result.value;
   }
 
-  // A phone: 390 x 844 CSS pixels at a device pixel ratio of 3, with touch.
-  async emulatePhone() {
+  // A phone: 390 x 844 CSS pixels at a device pixel ratio of 3, with touch; or the screen given.
+  async emulatePhone({ width = 390, height = 844, scale = 3, mobile = true } = {}) {
     await this.send('Emulation.setDeviceMetricsOverride',
-                    { width: 390, height: 844, deviceScaleFactor: 3, mobile: true, screenOrientation: { type: 'portraitPrimary', angle: 0 } });
+                    { width, height, deviceScaleFactor: scale, mobile, screenOrientation: { type: 'portraitPrimary', angle: 0 } });
     await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   }
 
@@ -171,6 +173,17 @@ export class Browser {
     await this.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
     for (const type of ['mousePressed', 'mouseReleased'])
       await this.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', buttons: type === 'mousePressed' ? 1 : 0, clickCount: 1 });
+  }
+
+  // Closes the tab as a player would (the page gets its pagehide), at once, and opens a new empty tab on
+  // the same browser profile, which is driven from then on.
+  async replaceTab() {
+    const socket = this.ws;
+    await fetch(`${this.devtools}/json/close/${this.target}`);
+    socket.close();
+    const tab = await (await fetch(`${this.devtools}/json/new?about:blank`, { method: 'PUT' })).json();
+    this.target = tab.id;
+    await this.connect(tab.webSocketDebuggerUrl);
   }
 
   async close() {

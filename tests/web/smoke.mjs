@@ -1,12 +1,14 @@
 // The browser build played in headless Chromium: the page loads and draws, the home page shows, Play
-// opens level 1 (a new profile), which is played to a win by tapping triples of free cards, Next opens
-// level 2, played to a win the same way, and after a reload the profile still holds level 2 won and the
-// coins. Every tap is a finger's touch on a phone-sized page (390 x 844 at a device pixel ratio of 3); the
+// opens level 1 (a new profile), which is played to a win by an order of taps searched from the state dump
+// (tests/web/board.mjs), Next opens level 2, played to a win the same way, and after a reload the profile still holds level 2 won and the
+// coins; level 3 is won too and its tab closed at once, and a new tab on the same browser profile holds it.
+// Every tap is a finger's touch on a phone-sized page (390 x 844 at a device pixel ratio of 3); the
 // state dump read through the page's hook must agree after each one (the card left the board for the
 // tank, the tank grew or a triple left it, the cards left). A screenshot is taken at each step.
 //
-// usage: node --experimental-websocket tests/web/smoke.mjs URL [--out DIR] [--mouse]
+// usage: node --experimental-websocket tests/web/smoke.mjs URL [--out DIR] [--mouse] [--seed N]
 //   URL  the served build (scripts/web/serve.mjs), e.g. http://127.0.0.1:8080/
+//   N    the seed of the game's random deals, handed to the page as ?seed=N (default 5)
 //   DIR  where the screenshots and the page's log go (default build/web-smoke); the four of the docs
 //        are web-smoke-home.png, web-smoke-play.png, web-smoke-win.png and web-smoke-reload.png
 // Exits 0 when every step held, 1 (with the page's console log) when one did not.
@@ -14,18 +16,22 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Browser, until } from './browser.mjs';
-import { cardsLeft, centre, pickDig, pickTriple, tankCards, toPage } from './board.mjs';
+import { cardsLeft, centre, planToWin, tankCards, toPage } from './board.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const args = process.argv.slice(2);
-const url = args.find(a => !a.startsWith('--') && args[args.indexOf(a) - 1] !== '--out');
+const valued = ['--out', '--seed'];
+const given = args.find(a => !a.startsWith('--') && !valued.includes(args[args.indexOf(a) - 1]));
+const seed = args.includes('--seed') ? args[args.indexOf('--seed') + 1] : '5';
 // Taps are a finger's touches, or with --mouse mouse clicks.
 const input = args.includes('--mouse') ? 'mouse' : 'touch';
 const out = path.resolve(args.includes('--out') ? args[args.indexOf('--out') + 1] : path.join(root, 'build', 'web-smoke'));
-if (!url) {
-  console.error('usage: node --experimental-websocket tests/web/smoke.mjs URL [--out DIR] [--mouse]');
+if (!given || !/^[0-9]+$/.test(seed)) {
+  console.error('usage: node --experimental-websocket tests/web/smoke.mjs URL [--out DIR] [--mouse] [--seed N]');
   process.exit(2);
 }
+const url = new URL(given);
+url.searchParams.set('seed', seed);
 
 // How long a step may take on a loaded machine; the game's own loading screen alone stays five seconds.
 const LOAD_MS = 60000, STEP_MS = 20000;
@@ -93,7 +99,7 @@ async function playToWin(level) {
     return still;
   });
   say(`level ${level}: ${d.game.listCard.length} cards, tank empty`);
-  for (let triple = 1; ; ) {
+  for (let count = 1; ; ) {
     if (d.panels.includes('GameWin')) return d;
     expect(!d.panels.includes('GameLoose'), `level ${level} was lost (panels ${d.panels.join(', ')})`);
     // The first level's tutorial asks for one triple, then lets the player go on by its button.
@@ -108,24 +114,18 @@ async function playToWin(level) {
       d = await untilDump(`a free card on level ${level}`, STEP_MS,
                           d => d.panels.includes('GameWin') || d.game.listCard.some(c => c.canClick && !c.isRemoved));
     if (d.panels.includes('GameWin')) continue;
-    const ids = pickTriple(d.game);
-    if (!ids) {
-      // No face can be completed from the free cards: one card goes to the tank to uncover others.
-      const dig = pickDig(d.game);
-      expect(dig !== null, `level ${level}: no free cards make a triple with the tank, and the tank is too full to dig ` +
-                           `(tank ${d.game.collectionTank.listSeleted}, free ${d.game.listCard.filter(c => c.canClick && !c.isRemoved).map(c => c.uniqueId)})`);
-      const tank = tankCards(d.game).length, before = cardsLeft(d.game);
-      await tapCanvas(centre(d.game.cardViews.find(v => v.id === dig).rect));
-      d = await untilDump(`card ${dig} to reach the tank`, STEP_MS,
-                          d => d.game.listCard.find(c => c.uniqueId === dig).isRemoved);
-      expect(tankCards(d.game).length === tank + 1 && cardsLeft(d.game) === before,
-             `level ${level}: card ${dig} sent to a tank of ${tank} leaves ${tankCards(d.game).length} in it and ${cardsLeft(d.game)} cards left, not ${before}`);
-      say(`level ${level}: card ${dig} to the tank to uncover others`);
-      continue;
-    }
+    // The taps up to the next triple of an order that wins from here (searched anew each time, from the
+    // board as the dump shows it); cards sent to the tank before the triple uncover the others.
+    const plan = planToWin(d.game);
+    expect(plan !== null, `level ${level}: no order of taps wins from here (tank ${d.game.collectionTank.listSeleted}, ` +
+                          `${cardsLeft(d.game)} cards left)`);
+    const ids = plan[0];
+    const face = d.game.listCard.find(c => c.uniqueId === ids[ids.length - 1]).index;
+    const triple = [...tankCards(d.game).filter(c => c.index === face).map(c => c.uniqueId),
+                    ...ids.filter(id => d.game.listCard.find(c => c.uniqueId === id).index === face)];
     const before = cardsLeft(d.game);
     // The last triple wins, and the win saves the profile: the page's write-backs are counted from here.
-    if (before === 3) savesBeforeWin = await saved();
+    if (plan.length === 1) savesBeforeWin = await saved();
     // Each card leaves the board for the tank; the tank holds one more, or a triple has left it. A tap that
     // moves nothing (the tutorial takes its cards in its own order; a panel still opening) goes on to the
     // triple's next card, as a player would, up to MISSES such taps in all.
@@ -149,15 +149,15 @@ async function playToWin(level) {
       expect(now === tank + 1 || now === tank - 2,
              `level ${level}: the tank held ${tank} cards and holds ${now} after card ${id}`);
     }
-    // The triple goes: three cards fewer are left and none of its face waits in the tank.
-    d = await untilDump(`the triple ${ids.join(', ')} to leave the tank`, STEP_MS,
-                        d => ids.every(id => !d.game.collectionTank.listSeleted.includes(id)));
+    // The triple goes: three cards fewer are left and none of the triple waits in the tank.
+    d = await untilDump(`the triple ${triple.join(', ')} to leave the tank`, STEP_MS,
+                        d => triple.every(id => !d.game.collectionTank.listSeleted.includes(id)));
     expect(cardsLeft(d.game) === before - 3,
-           `level ${level}: ${before} cards were left before the triple ${ids.join(', ')} and ${cardsLeft(d.game)} after it`);
-    say(`level ${level}: triple ${triple} (cards ${ids.join(', ')}) matched, ${cardsLeft(d.game)} cards left`);
-    if (level === 2 && triple === 1) await shot('web-smoke-play');
-    else await shot(`level${level}-triple${triple}`);
-    triple++;
+           `level ${level}: ${before} cards were left before the triple ${triple.join(', ')} and ${cardsLeft(d.game)} after it`);
+    say(`level ${level}: triple ${count} (taps ${ids.join(', ')}) matched, ${cardsLeft(d.game)} cards left`);
+    if (level === 2 && count === 1) await shot('web-smoke-play');
+    else await shot(`level${level}-triple${count}`);
+    count++;
     if (cardsLeft(d.game) === 0)
       d = await untilDump(`the win panel of level ${level}`, STEP_MS, d => d.panels.includes('GameWin'));
   }
@@ -166,8 +166,8 @@ async function playToWin(level) {
 let failed = null;
 try {
   await browser.emulatePhone();
-  say(`opening ${url}`);
-  await browser.navigate(url);
+  say(`opening ${url.href}`);
+  await browser.navigate(url.href);
   await until('window.larkspire.ready', LOAD_MS, () => browser.evaluate('!!(window.larkspire && window.larkspire.ready)'));
   const storage = await browser.evaluate('window.larkspire.storage');
   expect(storage === 'indexeddb', `the data folder is kept in "${storage}", not in IndexedDB: a reload would lose it`);
@@ -188,23 +188,40 @@ try {
   await tapControl('UICanvas/GameWin/Body/btnNext');
   await untilDump('level 2', STEP_MS, d => d.screen === 'play' && d.game?.CurrentMapId === 2 && !d.panels.includes('GameWin'));
   d = await playToWin(2);
-  say(`level 2 won, ${d.profile.coint} coins`);
+  const won = d.profile;
+  say(`level 2 won, ${won.coint} coins`);
   await shot('web-smoke-win');
+  expect(won.MaxLevelUnlockted >= 3, `winning level 2 opens level 3, but ${won.MaxLevelUnlockted} is the highest open`);
   // The level's end saves the profile; the page writes the data folder back to IndexedDB after it.
   await until('the data folder written back to IndexedDB', STEP_MS, async () => (await saved()) > savesBeforeWin);
-  const won = (await dump()).profile;
-  expect(won.MaxLevelUnlockted >= 3, `winning level 2 opens level 3, but ${won.MaxLevelUnlockted} is the highest open`);
+  // SQLite keeps its lock in the process (exclusive locking): no shared-memory file beside the database, which
+  // the browser's file system would only copy into IndexedDB for nothing.
+  const files = await browser.evaluate('Module.FS.readdir("/data")');
+  expect(!files.some(f => f.endsWith('-shm')), `the data folder holds SQLite's shared memory file: ${files.join(', ')}`);
 
+  // The profile from IndexedDB: after a reload, and in a new tab when the last tab was closed right after
+  // a win, before its write-back could be waited for.
+  const profileKept = async (when, won) => {
+    await until(`window.larkspire.ready ${when}`, LOAD_MS, () => browser.evaluate('!!(window.larkspire && window.larkspire.ready)'));
+    const back = await untilDump(`the home page ${when}`, LOAD_MS, d => d.screen === 'home');
+    for (const key of ['MaxLevelUnlockted', 'coint', 'listResult'])
+      expect(JSON.stringify(back.profile[key]) === JSON.stringify(won[key]),
+             `${when} the profile's ${key} is ${JSON.stringify(back.profile[key])}, not ${JSON.stringify(won[key])}`);
+    say(`${when}: level ${back.profile.MaxLevelUnlockted} open, ${back.profile.coint} coins, ` +
+        `${back.profile.listResult.length} results kept`);
+  };
   await browser.reload();
-  await until('window.larkspire.ready after the reload', LOAD_MS,
-              () => browser.evaluate('!!(window.larkspire && window.larkspire.ready)'));
-  d = await untilDump('the home page after the reload', LOAD_MS, d => d.screen === 'home');
-  for (const key of ['MaxLevelUnlockted', 'coint', 'listResult'])
-    expect(JSON.stringify(d.profile[key]) === JSON.stringify(won[key]),
-           `after the reload the profile's ${key} is ${JSON.stringify(d.profile[key])}, not ${JSON.stringify(won[key])}`);
-  say(`after the reload: level ${d.profile.MaxLevelUnlockted} open, ${d.profile.coint} coins, ` +
-      `${d.profile.listResult.length} results kept`);
+  await profileKept('after a reload', won);
   await shot('web-smoke-reload');
+
+  await tapControl('UICanvas/Home/btnPlay');
+  await untilDump('level 3', STEP_MS, d => d.screen === 'play' && d.game?.CurrentMapId === 3);
+  const third = (await playToWin(3)).profile;
+  say(`level 3 won, ${third.coint} coins; the tab is closed at once`);
+  await browser.replaceTab();
+  await browser.emulatePhone();
+  await browser.navigate(url.href);
+  await profileKept('in a new tab after the closed one', third);
 } catch (e) {
   failed = e;
   try { await shot('failure'); } catch { /* the page may be gone */ }

@@ -24,7 +24,7 @@ function element(extra = {}) {
 
 // A page with a stage of the given size and safe-area padding, and a runtime whose FS.syncfs answers when
 // the test says (answer(err)).
-function page({width = 390, height = 844, padding = [0, 0, 0, 0], indexedDB = true} = {}) {
+function page({width = 390, height = 844, padding = [0, 0, 0, 0], indexedDB = true, search = ''} = {}) {
   const listeners = {};
   const on = target => (type, fn) => (listeners[target + ':' + type] ||= []).push(fn);
   const timers = [];
@@ -64,7 +64,9 @@ function page({width = 390, height = 844, padding = [0, 0, 0, 0], indexedDB = tr
       addEventListener: on('document'),
       createElement: () => ({getContext: () => null}),
     },
+    URLSearchParams,
     window: {
+      location: {search},
       addEventListener: on('window'),
       dispatchEvent: e => (listeners['window:' + e.type] || []).forEach(fn => fn(e)),
       getComputedStyle: () => ({
@@ -142,6 +144,16 @@ test('the game is started on the data folder and the data package, after Indexed
   assert.deepEqual([...p.Module.arguments], ['--data-dir', '/data', '--assets', '/assets']);
   assert.deepEqual(p.context.dependencies, ['+larkspire-data', '-larkspire-data']);
   assert.equal(p.hooks.storage, 'indexeddb');
+});
+
+test('a seed in the address reaches the game only as a whole number in the range of --seed', () => {
+  const cases = [
+    ['?seed=5', ['--seed', '5']], ['?lang=vi&seed=4294967295', ['--seed', '4294967295']],
+    ['?seed=4294967296', []], ['?seed=-1', []], ['?seed=5%20--dev', []], ['?seed=', []], ['?seed=0x10', []],
+    ['?seed=12345678901', []], ['', []],
+  ];
+  for (const [search, extra] of cases)
+    assert.deepEqual([...page({search}).Module.arguments], ['--data-dir', '/data', '--assets', '/assets', ...extra], search);
 });
 
 test('the writes of one frame make one write-back a task later, and each finished one is counted', () => {
