@@ -16,10 +16,9 @@
 #include "platform/render/Texture.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Image.h"
-#include "profile/ControlPlayerUser.h"
-#include "shell/UICanvas.h"
 #include "shell/kit/Glyphs.h"
 #include "support/Harness.h"
+#include "support/ScreenWalk.h"
 
 namespace {
 
@@ -51,65 +50,11 @@ private:
     test::TempDir dir_;
 };
 
-// The screens and panels of the game, each shown long enough for its pictures to be made: the home page,
-// the pack and level lists, the inventory's tabs, the first level with its tutorial, every panel of the
-// canvas, the win and lose panels, the booster offers, a chest's reward, the daily reward, the wheel.
+// The run past its start, then the screens walked once (tests/support/ScreenWalk.h): a glyph missing from
+// the bake shows in the log afterwards.
 void WalkTheScreens(test::Harness& h) {
-    constexpr double kSettle = 1.2;
     h.wait(5.5);
-    UICanvas& ui = *UICanvas::Instance;
-    ControlPlayerUser::Instance->player.MaxLevelUnlockted = 600;
-    h.click("UICanvas/Home/rootParrent/homeUI/Level");
-    h.wait(kSettle);
-    h.click("UICanvas/PackSelection/Body/Scroll/Content/PackItem9");
-    h.wait(kSettle);
-    h.key("escape");
-    h.key("escape");
-    h.wait(kSettle);
-    for (int kind : {0, 1, 2}) {
-        ui.ShowPopupReceive(nullptr, kind, 4);
-        h.wait(kSettle);
-        ui.popupReceive.setActive(false);
-    }
-    const std::string inventory = "UICanvas/Home/rootParrent/InvenUI/Inventory/Tabs/";
-    h.click("UICanvas/Home/rootParrent/btnButtonFunctions/btnInventory");
-    h.wait(kSettle);
-    h.click(inventory + "btnThemes");
-    h.wait(kSettle);
-    h.click("UICanvas/Home/rootParrent/btnButtonFunctions/btnHome");
-    h.click("UICanvas/Home/btnPlay");
-    h.wait(3);
-    ui.TutorialNextStep(1);
-    h.wait(3);
-    for (const auto& child : ui.node()->children()) {
-        eng::Node& panel = *child;
-        if (panel.activeSelf() || &panel == ui.objHomepage.get()) continue;
-        panel.setActive(true);
-        h.wait(kSettle);
-        panel.setActive(false);
-    }
-    ui.ShowGameWin({7, 3, 9, 9});
-    h.wait(4);
-    ui.gameWin.setActive(false);
-    ui.ShowGameLoose({}, {}, {}, 0);
-    h.wait(kSettle);
-    ui.gameloose.setActive(false);
-    for (int booster : {1, 2, 3}) {
-        ui.ShowUIBuyItem(booster, {}, {}, 0);
-        h.wait(kSettle);
-        ui.uiShuffle.setActive(false);
-    }
-    RewardGame chest(RewardType::Chest, 10);
-    for (int kind = 0; kind < 4; ++kind)
-        chest.chest.listChest.emplace_back(static_cast<RewardType>(kind), 10);
-    ui.ShowReward(chest, {}, true);
-    h.wait(kSettle);
-    ui.showReward.setActive(false);
-    ui.Showdaily();
-    h.wait(kSettle);
-    ui.dailyreward.setActive(false);
-    ui.OnLuckyWheelClick({});
-    h.wait(kSettle);
+    test::WalkTheScreens(h, [](const eng::Node&, const std::string&) {});
 }
 
 TEST(BakedGlyphs, EveryGlyphTheScreensDrawIsBakedAndDrawnFromItsPicture) {

@@ -14,14 +14,12 @@
 #include "localisation/MultiLang.h"
 #include "platform/render/Canvas.h"
 #include "platform/scene/Node.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "profile/ControlPlayerUser.h"
-#include "shell/Tutorial.h"
 #include "shell/UICanvas.h"
 #include "support/Harness.h"
+#include "support/ScreenWalk.h"
 
 namespace {
 
@@ -75,9 +73,6 @@ const eng::Node* base(const eng::Node& label) {
     return nullptr;
 }
 
-// Long enough for a panel's slide in (0.5 s) or out (0.25 s) to end.
-constexpr double kSettle = 0.6;
-
 class LabelFit : public testing::TestWithParam<Screen> {
 protected:
     // Checks every shown label under `root`; `where` names the language, the screen and the state.
@@ -113,113 +108,15 @@ TEST_P(LabelFit, EveryShownLabelFitsItsRectangleAndWhatItSitsOnInEveryLanguage) 
     test::Harness h({"--size", screen.size});
     h.wait(5.1);
     ASSERT_NE(UICanvas::Instance, nullptr);
-    UICanvas& ui = *UICanvas::Instance;
-    const eng::Node& canvas = *ui.node();
     ASSERT_FALSE(MultiLang::Languages.empty());
     for (const LangInfo& language : MultiLang::Languages) {
         MultiLang::SetLanguage(language.Code);
         const std::string where = language.Name + ", " + screen.size;
         checked = 0;
 
-        ui.MoveToHomeNoSound();
-        h.wait(kSettle);
-        checkShown(canvas, where + ", home page");
-        // The pack list with every pack open, the last pack's levels, and back home.
-        ControlPlayerUser::Instance->player.MaxLevelUnlockted = 600;
-        h.click("UICanvas/Home/rootParrent/homeUI/Level");
-        h.wait(kSettle);
-        checkShown(*ui.pnPack.get(), where + ", pack list");
-        h.click("UICanvas/PackSelection/Body/Scroll/Content/PackItem9");
-        h.wait(kSettle);
-        checkShown(*ui.pnMap.get(), where + ", level list");
-        h.key("escape");
-        h.key("escape");
-        h.wait(kSettle);
-        // The unlock notice of each kind, the pack of the longest name on its card.
-        for (int kind : {0, 1, 2}) {
-            ui.ShowPopupReceive(nullptr, kind, 4);
-            h.wait(kSettle);
-            checkShown(*ui.popupReceive.get(), where + ", unlock notice of kind " + std::to_string(kind));
-            ui.popupReceive.setActive(false);
-        }
-        // The inventory tab, its tile sets and its backgrounds, locked and open.
-        const std::string inventory = "UICanvas/Home/rootParrent/InvenUI/Inventory/Tabs/";
-        h.click("UICanvas/Home/rootParrent/btnButtonFunctions/btnInventory");
-        checkShown(canvas, where + ", inventory tile sets");
-        h.click(inventory + "btnThemes");
-        checkShown(canvas, where + ", inventory backgrounds");
-        h.click(inventory + "btnTiles");
-        h.click("UICanvas/Home/rootParrent/btnButtonFunctions/btnHome");
-        h.click("UICanvas/Home/btnPlay");
-        h.wait(kSettle);
-        checkShown(canvas, where + ", play screen");
-        // A new player's first level shows the tutorial; its second step adds the tank's tip and the button.
-        ui.TutorialNextStep(1);
-        h.wait(Tutorial::kTypeSeconds + 0.1);
-        checkShown(canvas, where + ", tutorial step 1");
-
-        ui.ShowMessage(MultiLang::GetString("G_StoreDamaged", ""), {});
-        h.wait(kSettle);
-        checkShown(canvas, where + ", message");
-        h.click("UICanvas/MessageInfor/Body/btnYes");
-        h.wait(kSettle);
-
-        // Each panel of the canvas in turn, over the play screen.
-        for (const auto& child : canvas.children()) {
-            eng::Node& panel = *child;
-            if (panel.activeSelf() || &panel == ui.objHomepage.get()) continue;
-            panel.setActive(true);
-            h.wait(kSettle);
-            checkShown(panel, where + ", " + panel.name());
-            panel.setActive(false);
-            h.wait(kSettle);
-        }
-        // The win panel filled in, its stars revealed and its coins landed.
-        ui.ShowGameWin({7, 3, 9, 9});
-        h.wait(4);
-        checkShown(*ui.gameWin.get(), where + ", win panel filled in");
-        ui.gameWin.setActive(false);
-
-        // The panels filled in as they open, at their longest: the lose panel with the largest balance and
-        // a seven-figure price, the booster offer with each booster's name.
-        PlayerUser& player = ControlPlayerUser::Instance->player;
-        player.coint = PlayerUser::kCountMax;
-        player.reviveMoneyCount = 99'999;
-        ui.ShowGameLoose({}, {}, {}, 0);
-        h.wait(kSettle);
-        checkShown(*ui.gameloose.get(), where + ", lose panel filled in");
-        ui.gameloose.setActive(false);
-        for (int booster : {1, 2, 3}) {
-            ui.ShowUIBuyItem(booster, {}, {}, 0);
-            h.wait(kSettle);
-            checkShown(*ui.uiShuffle.get(), where + ", booster offer " + std::to_string(booster));
-            ui.uiShuffle.setActive(false);
-        }
-        // The reward popup with seven-figure amounts: a chest, doubled, and a single reward; the daily
-        // reward on the chest's day.
-        RewardGame chest(RewardType::Chest, 9'999'999);
-        for (int kind = 0; kind < 4; ++kind)
-            chest.chest.listChest.emplace_back(static_cast<RewardType>(kind), 9'999'999);
-        for (const RewardGame& r : {chest, RewardGame(RewardType::Shuffle, 9'999'999)}) {
-            ui.ShowReward(r, {}, true);
-            h.wait(kSettle);
-            checkShown(*ui.showReward.get(),
-                       where + ", reward popup of kind " + std::to_string(static_cast<int>(r.rewardType)));
-            ui.showReward.setActive(false);
-        }
-        // The popup credits what it shows: the next language's play screen starts from the same counts.
-        player.hintCount = player.undoCount = player.shufflecount = 99;
-        h.engine().prefs->setInt("CurrentReward", 7);
-        ui.Showdaily();
-        h.wait(kSettle);
-        checkShown(*ui.dailyreward.get(), where + ", daily reward on day 7");
-        ui.dailyreward.setActive(false);
-        // The lucky wheel resting, with its countdown.
-        ControlPlayerUser::Instance->player.timeCountDownLuckywheel = 3725;
-        ui.OnLuckyWheelClick({});
-        h.wait(kSettle);
-        checkShown(*ui.luckyWheel.get(), where + ", lucky wheel");
-        ui.luckyWheel.setActive(false);
+        test::WalkTheScreens(h, [&](const eng::Node& node, const std::string& stop) {
+            checkShown(node, where + ", " + stop);
+        });
         EXPECT_GT(checked, 10) << where << ": the walk reached the labels";
     }
 }
