@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the build needs from the distribution, when it is missing, then configures and builds
 # the given preset (default: release): the targets named after it, or everything. Run by play.sh (the game
-# alone), test.sh and .ci/run.
+# alone), test.sh and .ci/run. `scripts/setup.sh --web` installs what the browser version needs as well
+# (emscripten, the tools of its libraries' sources and of its data package, chromium for its smoke test)
+# and builds nothing: scripts/build-web.sh runs it.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,8 +14,18 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   fonts-noto-color-emoji fonts-dejavu-core
-  time xvfb
+  time xvfb python3 nodejs
 )
+WEB_PACKAGES=(
+  emscripten build-essential dpkg-dev tcl
+  optipng vorbis-tools pngquant fonttools brotli
+  chromium
+)
+web=0
+if [ "${1:-}" = "--web" ]; then
+  web=1
+  PACKAGES+=("${WEB_PACKAGES[@]}")
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -25,6 +37,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+[ "$web" -eq 0 ] || exit 0
 
 preset="${1:-release}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
