@@ -194,7 +194,12 @@ export class Browser {
       await Promise.race([ended, new Promise(r => setTimeout(r, 5000))]);
       if (this.child.exitCode === null) this.child.kill('SIGKILL');
     }
-    // The browser's helpers may still be writing their last files as it ends.
-    fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    // The browser's helpers may still be writing their last files as it ends; a folder they keep filling
+    // is left behind in the temporary folder rather than failing a run that has passed.
+    try {
+      fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    } catch (e) {
+      console.warn(`the browser's profile ${this.profile} stays behind: ${e.message}`);
+    }
   }
 }
