@@ -22,7 +22,8 @@ namespace test {
 
 // `atStop` is called at each stop with the node to look at (the canvas, or the panel that just opened) and
 // what the stop shows ("home page", "booster offer 2", ...).
-inline void WalkTheScreens(Harness& h, const std::function<void(const eng::Node&, const std::string&)>& atStop) {
+inline void WalkTheScreens(Harness& h,
+                           const std::function<void(const eng::Node&, const std::string&)>& atStop) {
     // Long enough for a panel's slide in (0.5 s) or out (0.25 s) to end.
     constexpr double kSettle = 0.6;
     ASSERT_NE(UICanvas::Instance, nullptr) << "the canvas is not up";
@@ -114,7 +115,8 @@ inline void WalkTheScreens(Harness& h, const std::function<void(const eng::Node&
     for (const RewardGame& r : {chest, RewardGame(RewardType::Shuffle, 9'999'999)}) {
         ui.ShowReward(r, {}, true);
         h.wait(kSettle);
-        atStop(*ui.showReward.get(), "reward popup of kind " + std::to_string(static_cast<int>(r.rewardType)));
+        atStop(*ui.showReward.get(),
+               "reward popup of kind " + std::to_string(static_cast<int>(r.rewardType)));
         ui.showReward.setActive(false);
     }
     // The popup credits what it shows: a walk after this one finds the play screen's badges at the same
