@@ -18,6 +18,7 @@ case "${1:-}" in
     --deps-only) deps_only=true ;;
     *) echo "usage: $0 [--deps-only]" >&2; exit 2 ;;
 esac
+"$root/scripts/setup.sh" --web
 jobs=${LARKSPIRE_WEB_JOBS:-$(nproc)}
 export LARKSPIRE_WEB_JOBS=$jobs
 seconds() { date +%s; }

@@ -8,7 +8,7 @@
 #
 # scripts/build-web.sh runs it into a cache folder named after this file's content, so any change here
 # builds the libraries again from nothing. A run that stopped half-way goes on from the last library done.
-# Installs the Debian packages it needs when they are missing (as root, or through sudo).
+# Installs the Debian packages it needs when they are missing (scripts/setup.sh --web: as root, or through sudo).
 #
 # Emscripten's own ports (-sUSE_SDL=2 and the like) download from the internet, and Debian's emscripten cache
 # is read-only, so none of them is used: every library is built here.
@@ -26,19 +26,9 @@ step() { printf '== %s %s\n' "$(date +%T)" "$*"; }
 done_already() { [[ -f $work/$1.done ]]; }
 mark_done() { touch "$work/$1.done"; }
 
-# The toolchain and the host tools: emscripten; the host compiler and tclsh make SQLite's one-file source.
-packages=(emscripten build-essential dpkg-dev cmake pkg-config tcl nlohmann-json3-dev)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-    step "installing ${missing[*]}"
-    sudo=""
-    [[ $(id -u) -eq 0 ]] || sudo=sudo
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+# The toolchain and the host tools (emscripten; the host compiler and tclsh make SQLite's one-file source)
+# come with the browser version's packages of scripts/setup.sh.
+"$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/setup.sh" --web
 # Debian's emscripten runs its JavaScript tools with node and finds their modules (acorn) in
 # /usr/share/nodejs; a node that is not Debian's does not look there.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
