@@ -10,7 +10,7 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libsqlite3-dev
-  libcurl4-openssl-dev libssl-dev libdbus-1-dev dbus-daemon libcpp-httplib-dev
+  libcurl4-openssl-dev libdbus-1-dev dbus-daemon libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   fonts-noto-color-emoji fonts-dejavu-core
