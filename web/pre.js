@@ -184,7 +184,30 @@
   // journal) marks it changed; a task later, once the frame that wrote is over, it is written back to
   // IndexedDB. Never two write-backs at once: a change during one asks for another when it is done, so
   // the last state always arrives.
-  const saver = {dirty: false, busy: false, timer: null};
+  //
+  // That write-back is FS.syncfs, which reads IndexedDB's list of entries before it writes: a page closed in
+  // between writes nothing. So a page being hidden (or closed) also writes what changed there and then, in
+  // one transaction of its own (see writeNow).
+  const saver = {
+    dirty: false,
+    busy: false,
+    timer: null,
+    // The paths reported changed since the running write-back started (since the last one, when none runs),
+    // and those the running one was started for.
+    touched: new Set(),
+    sending: null,
+    // Each path and its mtime (ms) as IndexedDB holds them, as far as this page knows; and the folder as the
+    // running write-back found it, which IndexedDB holds once it is done.
+    stored: new Map(),
+    listed: null,
+    // Set when a write of the hidden page came while the running write-back was still reading IndexedDB:
+    // that one then writes nothing (it would put back what the folder was when it started).
+    superseded: false,
+    skipped: false,
+    // Counts the writes of the hidden page, so a write-back knows one came while it ran.
+    nowWrites: 0,
+    startedAfter: 0,
+  };
 
   function schedule(ms) {
     if (saver.timer === null) saver.timer = setTimeout(writeBack, ms);
@@ -193,27 +216,160 @@
     return typeof path === 'string' && (path === DATA || path.startsWith(DATA + '/'));
   }
   function changed(...paths) {
-    if (!paths.some(inData)) return;
+    const ours = paths.filter(inData);
+    if (!ours.length) return;
+    for (const path of ours) saver.touched.add(path);
     saver.dirty = true;
     if (!saver.busy) schedule(0);
   }
+
+  // Every path below the data folder with its stat, as IDBFS lists the folder (the folder itself is not one).
+  function listing() {
+    const found = new Map();
+    const open = [DATA];
+    while (open.length) {
+      const dir = open.pop();
+      for (const name of FS.readdir(dir)) {
+        if (name === '.' || name === '..') continue;
+        const path = dir + '/' + name;
+        const stat = FS.stat(path);
+        found.set(path, stat);
+        if (FS.isDir(stat.mode)) open.push(path);
+      }
+    }
+    return found;
+  }
+  function stamps(list) {
+    const out = new Map();
+    list.forEach(function (stat, path) {
+      out.set(path, stat.mtime.getTime());
+    });
+    return out;
+  }
+
   function writeBack() {
     if (saver.timer !== null) clearTimeout(saver.timer);
     saver.timer = null;
     if (saver.busy || !saver.dirty || hooks.storage !== 'indexeddb') return;
     saver.dirty = false;
     saver.busy = true;
+    saver.sending = saver.touched;
+    saver.touched = new Set();
+    try {
+      saver.listed = stamps(listing());
+    } catch (e) {
+      saver.listed = null;
+    }
+    saver.superseded = false;
+    saver.skipped = false;
+    saver.startedAfter = saver.nowWrites;
     FS.syncfs(false, function (err) {
       saver.busy = false;
+      const sent = saver.sending;
+      saver.sending = null;
       if (err) {
+        for (const path of sent) saver.touched.add(path);
         saver.dirty = true;
         console.warn('The data folder could not be written to IndexedDB (tried again shortly): ' + err);
         schedule(RETRY_MS);
         return;
       }
-      hooks.saved += 1;
+      // A write-back left to the hidden page's write wrote nothing and is not counted.
+      if (!saver.skipped) {
+        hooks.saved += 1;
+        if (saver.listed && saver.nowWrites === saver.startedAfter) saver.stored = saver.listed;
+      }
+      saver.listed = null;
       if (saver.dirty) schedule(0);
     });
+  }
+
+  // IDBFS's write-back compares the folder it listed at its start with the list it read from IndexedDB and
+  // then writes the difference. One that was still reading when the hidden page wrote would delete what
+  // that write put and the folder did not hold at its start: it is left out instead.
+  function guardWriteBacks() {
+    const reconcile = IDBFS.reconcile;
+    if (typeof reconcile !== 'function') return;
+    IDBFS.reconcile = function (src, dst, callback) {
+      if (dst && dst.type === 'remote' && saver.busy && saver.superseded) {
+        saver.skipped = true;
+        return callback(null);
+      }
+      return reconcile.apply(this, arguments);
+    };
+  }
+
+  // The page hidden or closing: every path of the data folder that changed since the last completed
+  // write-back is put into IndexedDB, and every path removed since then deleted, in one transaction made
+  // here and committed at once, with nothing to wait for first (the database stays open after the folder
+  // was read in). The entries are IDBFS's own (the database named after the folder, its store, the path as
+  // the key, {timestamp, mode[, contents]}), so the next start reads them in as any other. Transactions on
+  // one store run in the order they were made: an ordinary write-back that is already writing lands before
+  // this one. Answers whether the folder is on its way (false: nothing could be done here).
+  function writeNow() {
+    if (hooks.storage !== 'indexeddb' || typeof IDBFS !== 'object' || !IDBFS.dbs) return false;
+    const db = IDBFS.dbs[DATA];
+    if (!db) return false;
+    const storeName = IDBFS.DB_STORE_NAME || 'FILE_DATA';
+    let list;
+    try {
+      list = listing();
+    } catch (e) {
+      console.warn('The data folder could not be listed: ' + e);
+      return false;
+    }
+    const paths = new Set(saver.touched);
+    for (const path of saver.sending || []) paths.add(path);
+    const puts = [];
+    list.forEach(function (stat, path) {
+      if (paths.has(path) || saver.stored.get(path) !== stat.mtime.getTime()) puts.push(path);
+    });
+    const removes = [];
+    for (const path of new Set([...saver.stored.keys(), ...paths]))
+      if (path !== DATA && inData(path) && !list.has(path)) removes.push(path);
+    if (!puts.length && !removes.length) return true;
+    const redo = function () {
+      for (const path of puts.concat(removes)) saver.touched.add(path);
+      saver.dirty = true;
+      if (!saver.busy) schedule(RETRY_MS);
+    };
+    let transaction;
+    try {
+      transaction = db.transaction([storeName], 'readwrite');
+      const store = transaction.objectStore(storeName);
+      // Folders before the files in them, files before the folders they leave.
+      for (const path of puts.sort()) {
+        const stat = list.get(path);
+        if (FS.isDir(stat.mode)) store.put({timestamp: stat.mtime, mode: stat.mode}, path);
+        else if (FS.isFile(stat.mode))
+          store.put({timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path)}, path);
+      }
+      for (const path of removes.sort().reverse()) store.delete(path);
+    } catch (e) {
+      if (transaction) {
+        try {
+          transaction.abort();
+        } catch (ignored) {
+          // already ended
+        }
+      }
+      console.warn('The data folder could not be written to IndexedDB at once: ' + e);
+      return false;
+    }
+    transaction.oncomplete = function () {
+      hooks.saved += 1;
+    };
+    transaction.onabort = function () {
+      console.warn('The data folder could not be written to IndexedDB at once: ' + transaction.error);
+      redo();
+    };
+    // Sent to the browser now rather than when this task ends: a closing page may not get that far.
+    if (typeof transaction.commit === 'function') transaction.commit();
+    saver.stored = stamps(list);
+    saver.touched = new Set();
+    saver.nowWrites += 1;
+    if (saver.busy) saver.superseded = true;
+    return true;
   }
 
   function trackWrites() {
@@ -233,10 +389,13 @@
   }
 
   // The page hidden (another tab, the phone locked, the tab closing): the game leaves for the background,
-  // which saves there and then, and the data folder is written back at once, while the page still runs.
+  // which saves there and then, the changes go to IndexedDB in one transaction at once, and an ordinary
+  // write-back follows (it finds nothing left to write, or does what the one at once could not).
   function hidden(isHidden) {
     call('hidden', isHidden ? 1 : 0);
-    if (isHidden) writeBack();
+    if (!isHidden) return;
+    writeNow();
+    writeBack();
   }
   doc.addEventListener('visibilitychange', function () {
     hidden(doc.visibilityState === 'hidden');
@@ -288,6 +447,7 @@
       console.warn('No IndexedDB folder (' + e + '): the progress stays in this tab only');
       return;
     }
+    guardWriteBacks();
     // main waits for the saved folder.
     addRunDependency('larkspire-data');
     FS.syncfs(true, function (err) {
@@ -296,6 +456,11 @@
         console.warn('IndexedDB cannot be read (' + err + '): the progress stays in this tab only');
       } else {
         hooks.storage = 'indexeddb';
+        try {
+          saver.stored = stamps(listing());
+        } catch (e) {
+          saver.stored = new Map();
+        }
       }
       // Tracked from here on: reading the folder in is no change of it.
       trackWrites();

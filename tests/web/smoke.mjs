@@ -1,7 +1,7 @@
 // The browser build played in headless Chromium: the page loads and draws, the home page shows, Play
 // opens level 1 (a new profile), which is played to a win by an order of taps searched from the state dump
 // (tests/web/board.mjs), Next opens level 2, played to a win the same way, and after a reload the profile still holds level 2 won and the
-// coins; level 3 is won too and its tab closed, and a new tab on the same browser profile holds it.
+// coins; level 3 is won too and its tab closed at once, and a new tab on the same browser profile holds it.
 // Every tap is a finger's touch on a phone-sized page (390 x 844 at a device pixel ratio of 3); the
 // state dump read through the page's hook must agree after each one (the card left the board for the
 // tank, the tank grew or a triple left it, the cards left). A screenshot is taken at each step.
@@ -239,10 +239,9 @@ try {
 
   await playFromHome(3);
   const third = (await playToWin(3)).profile;
-  // Closed once the win's write-back is done: a tab closed while it runs loses the win (the write-back is
-  // IndexedDB's, which a closing page does not finish).
-  await until('the data folder written back to IndexedDB', STEP_MS, async () => (await saved()) > savesBeforeWin);
-  say(`level 3 won, ${third.coint} coins, written back; the tab is closed`);
+  // Closed at once, without waiting for the win's write-back: the closing page writes what changed to
+  // IndexedDB itself.
+  say(`level 3 won, ${third.coint} coins; the tab is closed at once`);
   await browser.replaceTab();
   await browser.emulatePhone();
   await browser.navigate(url.href);

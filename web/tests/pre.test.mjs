@@ -22,9 +22,167 @@ function element(extra = {}) {
   };
 }
 
+// The browser's IndexedDB as IDBFS uses it: one database of one store, a map of key to entry. Transactions run
+// in the order they were made, when the test says (run: all of them, step: the first); a readwrite one lands
+// whole or not at all. close() is the tab going away: only what was committed (commit() called) is kept,
+// and nothing of the page runs any more.
+function indexedDatabase(entries = {}) {
+  const data = new Map(Object.entries(entries));
+  const queue = [];
+  let closed = false;
+  const db = {
+    transaction(stores, mode) {
+      assert.ok(!closed, 'no transaction once the page is gone');
+      const t = {mode, ops: [], cursors: [], committed: false, oncomplete: null, onabort: null, error: null};
+      t.objectStore = () => ({
+        put: (value, key) => t.ops.push(['put', key, structuredClone(value)]),
+        delete: key => t.ops.push(['delete', key]),
+        index: () => ({
+          openKeyCursor() {
+            const request = {onsuccess: null};
+            t.cursors.push(request);
+            return request;
+          },
+        }),
+      });
+      t.commit = () => (t.committed = true);
+      t.abort = () => (t.aborted = true);
+      queue.push(t);
+      return t;
+    },
+  };
+  function apply(t) {
+    if (t.aborted) return;
+    for (const [op, key, value] of t.ops) op === 'put' ? data.set(key, value) : data.delete(key);
+  }
+  const idb = {
+    db, data, queue,
+    step() {
+      const t = queue.shift();
+      if (t.mode === 'readwrite') {
+        apply(t);
+        if (t.oncomplete) t.oncomplete();
+        return;
+      }
+      // A cursor over the timestamp index: the keys and timestamps as they are now, one callback each.
+      for (const request of t.cursors) {
+        for (const [key, value] of [...data].sort(([a], [b]) => (a < b ? -1 : 1)))
+          request.onsuccess({target: {result: {primaryKey: key, key: value.timestamp, continue() {}}}});
+        request.onsuccess({target: {result: null}});
+      }
+      if (t.oncomplete) t.oncomplete();
+    },
+    run() {
+      while (queue.length) idb.step();
+    },
+    close() {
+      closed = true;
+      for (const t of queue.splice(0)) if (t.committed) apply(t);
+    },
+    // The stored file as text, or null.
+    text: key => (data.has(key) && data.get(key).contents ? new TextDecoder().decode(data.get(key).contents) : null),
+  };
+  return idb;
+}
+
+// emscripten's file system in memory with IDBFS mounted on /data, as far as the page uses it: files and
+// folders with a mode and an mtime (a clock of its own, one tick a write), the tracking delegate told of
+// each write, rename and removal, and syncfs as IDBFS does it (the folder listed at once, IndexedDB's list
+// read in a transaction, then the difference written in another, with the files as they are by then).
+const DIR = 0o40777, FILE = 0o100666;
+function memoryDisk(idb) {
+  const nodes = new Map([['/data', {mode: DIR, mtime: 1}]]);
+  let clock = 1000;
+  const delegate = {};
+  const parent = path => path.slice(0, path.lastIndexOf('/'));
+  const IDBFS = {
+    dbs: {}, DB_STORE_NAME: 'FILE_DATA',
+    syncfs(populate, done) {
+      IDBFS.dbs['/data'] = idb.db;
+      const local = {type: 'local', entries: {}};
+      for (const [path, node] of nodes) if (path !== '/data') local.entries[path] = {timestamp: new Date(node.mtime)};
+      const remote = {type: 'remote', entries: {}};
+      const t = idb.db.transaction(['FILE_DATA'], 'readonly');
+      t.objectStore().index('timestamp').openKeyCursor().onsuccess = e => {
+        const cursor = e.target.result;
+        if (!cursor) return IDBFS.reconcile(populate ? remote : local, populate ? local : remote, done);
+        remote.entries[cursor.primaryKey] = {timestamp: cursor.key};
+      };
+    },
+    reconcile(src, dst, done) {
+      const differ = Object.keys(src.entries).filter(k => !dst.entries[k] ||
+                                                          dst.entries[k].timestamp.getTime() !== src.entries[k].timestamp.getTime());
+      const gone = Object.keys(dst.entries).filter(k => !src.entries[k]);
+      if (dst.type === 'local') {
+        for (const k of differ.sort()) {
+          const e = idb.data.get(k);
+          nodes.set(k, {mode: e.mode, mtime: e.timestamp.getTime(), contents: e.contents && new Uint8Array(e.contents)});
+        }
+        for (const k of gone) nodes.delete(k);
+        return done(null);
+      }
+      if (!differ.length && !gone.length) return done(null);
+      const t = idb.db.transaction(['FILE_DATA'], 'readwrite');
+      const store = t.objectStore();
+      for (const k of differ.sort()) {
+        const node = nodes.get(k);
+        if (!node) return done(new Error('no such file ' + k));
+        store.put({timestamp: new Date(node.mtime), mode: node.mode, ...(node.contents ? {contents: node.contents} : {})}, k);
+      }
+      for (const k of gone.sort().reverse()) store.delete(k);
+      t.oncomplete = () => done(null);
+    },
+  };
+  const FS = {
+    trackingDelegate: delegate,
+    mkdir() {},
+    mount() {},
+    syncfs: (populate, done) => IDBFS.syncfs(populate, done),
+    readdir(dir) {
+      assert.ok(nodes.has(dir) && nodes.get(dir).mode === DIR, 'readdir of a folder: ' + dir);
+      return ['.', '..', ...[...nodes.keys()].filter(p => p !== dir && parent(p) === dir).map(p => p.slice(dir.length + 1))];
+    },
+    stat(path) {
+      const node = nodes.get(path);
+      if (!node) throw new Error('ENOENT ' + path);
+      return {mode: node.mode, mtime: new Date(node.mtime)};
+    },
+    isDir: mode => mode === DIR,
+    isFile: mode => mode === FILE,
+    readFile: path => new Uint8Array(nodes.get(path).contents),
+  };
+  const disk = {
+    FS, IDBFS, nodes,
+    write(path, text) {
+      nodes.set(path, {mode: FILE, mtime: ++clock, contents: new TextEncoder().encode(text)});
+      nodes.get(parent(path)).mtime = clock;
+      if (delegate.onWriteToFile) delegate.onWriteToFile(path, text.length);
+    },
+    mkdir(path) {
+      nodes.set(path, {mode: DIR, mtime: ++clock});
+      if (delegate.onMakeDirectory) delegate.onMakeDirectory(path, DIR);
+    },
+    rename(from, to) {
+      nodes.set(to, {...nodes.get(from)});
+      nodes.delete(from);
+      nodes.get(parent(to)).mtime = ++clock;
+      if (delegate.onMovePath) delegate.onMovePath(from, to);
+    },
+    remove(path) {
+      nodes.delete(path);
+      nodes.get(parent(path)).mtime = ++clock;
+      if (delegate.onDeletePath) delegate.onDeletePath(path);
+    },
+    text: path => (nodes.has(path) ? new TextDecoder().decode(nodes.get(path).contents) : null),
+  };
+  return disk;
+}
+
 // A page with a stage of the given size and safe-area padding, and a runtime whose FS.syncfs answers when
-// the test says (answer(err)).
-function page({width = 390, height = 844, padding = [0, 0, 0, 0], indexedDB = true, search = ''} = {}) {
+// the test says (answer(err)); or, given a disk (memoryDisk), the page on that file system and its
+// IndexedDB, read in before it returns.
+function page({width = 390, height = 844, padding = [0, 0, 0, 0], indexedDB = true, search = '', disk = null,
+               idb = null} = {}) {
   const listeners = {};
   const on = target => (type, fn) => (listeners[target + ':' + type] ||= []).push(fn);
   const timers = [];
@@ -76,7 +234,7 @@ function page({width = 390, height = 844, padding = [0, 0, 0, 0], indexedDB = tr
       requestAnimationFrame: fn => frames.push(fn),
       history: {pushState: state => history.push(state)},
     },
-    FS: {
+    FS: disk ? disk.FS : {
       trackingDelegate: {},
       mkdir() {},
       mount() {},
@@ -84,7 +242,7 @@ function page({width = 390, height = 844, padding = [0, 0, 0, 0], indexedDB = tr
         syncs.push({populate, done});
       },
     },
-    IDBFS: {},
+    IDBFS: disk ? disk.IDBFS : {},
     ENV: {},
     dependencies: [],
     addRunDependency: id => context.dependencies.push('+' + id),
@@ -134,6 +292,10 @@ function page({width = 390, height = 844, padding = [0, 0, 0, 0], indexedDB = tr
   };
   // The runtime's preRun, then IndexedDB read in.
   for (const fn of Module.preRun) fn();
+  if (disk) {
+    idb.run();
+    return p;
+  }
   const load = syncs.find(s => s.populate);
   load.done(indexedDB ? null : new Error('no IndexedDB'));
   return p;
@@ -296,4 +458,123 @@ test('the loading bar follows the data package download', () => {
   assert.match(p.els['loading-status'].textContent, /2\.5 of 10\.0 MB/);
   p.Module.setStatus('');
   assert.equal(p.els['loading-fill'].style.width, '25%');
+});
+
+// A page whose profile was saved before (in IndexedDB: the folder, the profile, SQLite's database and the
+// journal of a transaction not yet over), read in and started; the game's pause save writes the database.
+function savedPage() {
+  const stamp = ms => new Date(ms);
+  const bytes = text => new TextEncoder().encode(text);
+  const idb = indexedDatabase({
+    '/data/profile.json': {timestamp: stamp(10), mode: FILE, contents: bytes('level 2 won')},
+    '/data/prefs.sqlite': {timestamp: stamp(11), mode: FILE, contents: bytes('prefs 1')},
+    '/data/prefs.sqlite-journal': {timestamp: stamp(12), mode: FILE, contents: bytes('journal 1')},
+    '/data/saves': {timestamp: stamp(13), mode: DIR},
+    '/data/saves/slot.bin': {timestamp: stamp(14), mode: FILE, contents: bytes('slot 1')},
+  });
+  const disk = memoryDisk(idb);
+  let p;
+  p = page({disk, idb});
+  p.start({
+    ready: () => 1,
+    hidden: hidden => {
+      if (hidden) disk.write('/data/prefs.sqlite', 'prefs paused');
+    },
+  });
+  assert.equal(disk.text('/data/profile.json'), 'level 2 won', 'read in from IndexedDB');
+  return {p, idb, disk};
+}
+
+// The win's save as the game makes it: the profile's companion renamed over it, SQLite's transaction over
+// (its journal gone), a folder of the game's emptied and removed.
+function win(disk) {
+  disk.write('/data/profile.json.new', 'level 3 won');
+  disk.rename('/data/profile.json.new', '/data/profile.json');
+  disk.write('/data/prefs.sqlite', 'prefs won');
+  disk.remove('/data/prefs.sqlite-journal');
+  disk.remove('/data/saves/slot.bin');
+  disk.remove('/data/saves');
+}
+
+// Where the ordinary write-back started before the win is when the page goes: none started, still reading
+// IndexedDB's list, or writing its difference.
+function stage(p, idb, disk, at) {
+  if (at === 'none') return;
+  disk.write('/data/profile.json', 'level 2 won, coins spent');  // a save before the win
+  p.advance();
+  assert.equal(p.hooks.saved, 0);
+  if (at === 'writing') idb.step();
+  assert.equal(idb.queue.length, 1, 'the write-back is in flight');
+  assert.equal(idb.queue[0].mode, at === 'reading' ? 'readonly' : 'readwrite');
+}
+
+const inFlight = ['none', 'reading', 'writing'];
+const going = [['closed at once', idb => idb.close()], ['kept, its tasks run', (idb, p) => {
+  for (let i = 0; i < 5; i++) {
+    idb.run();
+    p.advance(10000);
+  }
+}]];
+
+test('a page hidden or closed, with or without a write-back in flight, leaves the last save in IndexedDB', () => {
+  for (const at of inFlight)
+    for (const [how, end] of going)
+      for (const event of ['pagehide', 'visibilitychange']) {
+        const what = `${event}, write-back ${at}, page ${how}`;
+        const {p, idb, disk} = savedPage();
+        stage(p, idb, disk, at);
+        win(disk);
+        if (event === 'pagehide') p.fire('window', 'pagehide');
+        else {
+          p.context.document.visibilityState = 'hidden';
+          p.fire('document', 'visibilitychange');
+        }
+        end(idb, p);
+        assert.equal(idb.text('/data/profile.json'), 'level 3 won', what);
+        assert.equal(idb.text('/data/prefs.sqlite'), 'prefs paused', what + ': the pause save too');
+        assert.equal(idb.data.get('/data/profile.json').timestamp.getTime(),
+                     disk.nodes.get('/data/profile.json').mtime, what + ': stamped with the file\'s mtime');
+        assert.equal(idb.data.has('/data/profile.json.new'), false, what + ': the companion is gone');
+        if (how !== 'closed at once') assert.ok(p.hooks.saved >= 1, what + ': counted');
+      }
+});
+
+test('a file removed since the last write-back does not come back from IndexedDB', () => {
+  for (const at of inFlight)
+    for (const [how, end] of going) {
+      const what = `write-back ${at}, page ${how}`;
+      const {p, idb, disk} = savedPage();
+      stage(p, idb, disk, at);
+      win(disk);
+      p.fire('window', 'pagehide');
+      end(idb, p);
+      for (const gone of ['/data/prefs.sqlite-journal', '/data/saves/slot.bin', '/data/saves'])
+        assert.equal(idb.data.has(gone), false, `${what}: ${gone} is deleted`);
+      // The next start reads in what the last one left, and only that.
+      const again = indexedDatabase(Object.fromEntries(idb.data));
+      const next = memoryDisk(again);
+      page({disk: next, idb: again});
+      assert.equal(next.text('/data/profile.json'), 'level 3 won', what);
+      assert.deepEqual([...next.nodes.keys()].sort(), ['/data', '/data/prefs.sqlite', '/data/profile.json'], what);
+    }
+});
+
+test('a write-back still reading IndexedDB when the page is hidden does not undo what the page wrote then', () => {
+  // The journal removed (the write-back starts without it), then made again by SQLite's next transaction
+  // before the page is hidden: the write-back's difference would delete it from IndexedDB afterwards.
+  const {p, idb, disk} = savedPage();
+  disk.remove('/data/prefs.sqlite-journal');
+  stage(p, idb, disk, 'reading');
+  disk.write('/data/prefs.sqlite-journal', 'journal 2');
+  p.fire('window', 'pagehide');
+  // IndexedDB's work, before any timer of the page's: the page may be gone by the next.
+  idb.run();
+  assert.equal(idb.text('/data/prefs.sqlite-journal'), 'journal 2', 'right after');
+  assert.equal(idb.text('/data/prefs.sqlite'), 'prefs paused', 'right after');
+  for (let i = 0; i < 5; i++) {
+    p.advance(10000);
+    idb.run();
+  }
+  assert.equal(idb.text('/data/prefs.sqlite-journal'), 'journal 2', 'in the end');
+  assert.equal(idb.text('/data/prefs.sqlite'), 'prefs paused', 'in the end');
 });
