@@ -42,7 +42,8 @@ void LocalSocial::post(double seconds, std::function<void()> fn) {
     engine_.scheduler.afterUnscaled(seconds, std::move(fn), {life_.watch()});
 }
 
-void LocalSocial::again(std::function<void()> answer) {
+void LocalSocial::tell(std::function<void()> answer) {
+    answer();
     if (settings_.answerTwice) post(settings_.secondAnswerSeconds, std::move(answer));
 }
 
@@ -86,8 +87,7 @@ void LocalSocial::initialise(std::function<void(bool ok)> done, std::function<vo
     if (initialised_) {
         post(0, [this, done = std::move(done)] {
             if (!done) return;
-            done(true);
-            again([done] { done(true); });
+            tell([done] { done(true); });
         });
         return;
     }
@@ -102,8 +102,7 @@ void LocalSocial::initialise(std::function<void(bool ok)> done, std::function<vo
         waiting_.clear();
         for (const auto& fn : waiting) {
             if (!fn) continue;
-            fn(initialised_);
-            again([fn, ok = initialised_] { fn(ok); });
+            tell([fn, ok = initialised_] { fn(ok); });
         }
     });
 }
@@ -121,8 +120,7 @@ void LocalSocial::login(const std::vector<std::string>& permissions,
     const auto answer = [this, done](SocialLoginResult result) {
         post(0, [this, done, result = std::move(result)] {
             if (!done) return;
-            done(result);
-            again([done, result] { done(result); });
+            tell([done, result] { done(result); });
         });
     };
     if (!initialised_) return answer({"the social service is not initialised", false, {}});
@@ -131,8 +129,7 @@ void LocalSocial::login(const std::vector<std::string>& permissions,
         SocialLoginResult result;
         result.cancelled = true;
         if (!done) return;
-        done(result);
-        again([done, result] { done(result); });
+        tell([done, result] { done(result); });
     });
     post(settings_.loginSeconds, [this, screen, permissions, done] {
         if (!closeScreen(screen)) return;  // the back key closed it first
@@ -150,8 +147,7 @@ void LocalSocial::login(const std::vector<std::string>& permissions,
             remember();
         }
         if (!done) return;
-        done(result);
-        again([done, result] { done(result); });
+        tell([done, result] { done(result); });
     });
 }
 
@@ -188,8 +184,7 @@ void LocalSocial::refreshAccessToken(std::function<void(const std::string& error
                                             : "";
     post(settings_.graphSeconds, [this, done = std::move(done), error] {
         if (!done) return;
-        done(error);
-        again([done, error] { done(error); });
+        tell([done, error] { done(error); });
     });
 }
 
@@ -216,8 +211,7 @@ void LocalSocial::graphRequest(const std::string& path, std::function<void(const
         else
             answer.error = "unknown graph path";
         if (!done) return;
-        done(answer);
-        again([done, answer] { done(answer); });
+        tell([done, answer] { done(answer); });
     });
 }
 
@@ -226,8 +220,7 @@ void LocalSocial::shareLink(const std::string& url, const std::string&, const st
     const auto answer = [this, done](ShareResult result) {
         post(0, [this, done, result = std::move(result)] {
             if (!done) return;
-            done(result);
-            again([done, result] { done(result); });
+            tell([done, result] { done(result); });
         });
     };
     if (!initialised_) return answer({"the social service is not initialised", false, ""});
@@ -236,8 +229,7 @@ void LocalSocial::shareLink(const std::string& url, const std::string&, const st
         ShareResult result;
         result.cancelled = true;
         if (!done) return;
-        done(result);
-        again([done, result] { done(result); });
+        tell([done, result] { done(result); });
     });
     post(settings_.shareSeconds, [this, screen, url, done] {
         if (!closeScreen(screen)) return;  // the back key closed it first
@@ -248,8 +240,7 @@ void LocalSocial::shareLink(const std::string& url, const std::string&, const st
             result.cancelled = true;
         result.raw = Json{{"url", url}, {"posted", settings_.share == "success"}}.dump();
         if (!done) return;
-        done(result);
-        again([done, result] { done(result); });
+        tell([done, result] { done(result); });
     });
 }
 

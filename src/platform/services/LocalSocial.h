@@ -58,8 +58,8 @@ public:
 private:
     // Runs fn on the main loop after `seconds` of real time, unless the service is gone by then.
     void post(double seconds, std::function<void()> fn);
-    // The second delivery of an answer just given, when the settings ask for one.
-    void again(std::function<void()> answer);
+    // Gives an answer now, and once more `secondAnswerSeconds` later when the settings ask for answers twice.
+    void tell(std::function<void()> answer);
     // Tells every onShown handler whether the game is shown.
     void shown(bool shown);
     // A login or share screen comes up over the game and takes the keys; closedByBack answers the call when
