@@ -1,7 +1,9 @@
 // The board of level 600, the largest level, on a 540 x 960 screen: building it (map text, parse, checks,
 // deal, free flags, card views, camera fit) with its tile set already loaded and not yet loaded, and one
 // frame as a window runs it (update, then drawing through SDL's software renderer, which is the code a window
-// without a GPU runs), with every card in motion and with nothing moving.
+// without a GPU runs), with every card in motion and with nothing moving. And a level's icon drawn from its
+// map, as the level list draws one in a frame when the assets lack its picture (the browser's build): level
+// 2, a small board, and level 600.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,6 +11,7 @@
 
 #include "BenchGame.h"
 #include "board/CardView.h"
+#include "board/LevelIcon.h"
 #include "board/ResourceHelper.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Node.h"
@@ -94,6 +97,22 @@ void BM_FrameNothingMoving(benchmark::State& state) {
     state.counters["drawn"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FrameNothingMoving)->Unit(benchmark::kMillisecond);
+
+// The painter is made before the measure (once a run, on the list's first icon); each icon is the map read
+// and dealt, the card views built, two frames drawn off screen at four times the side, and the matte.
+void BM_DrawLevelIcon(benchmark::State& state) {
+    Game game;
+    LevelIcon::Painter painter;
+    const int level = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LevelIcon::ToTexture(painter.DrawLevel(level), "icon"));
+        state.PauseTiming();
+        game.engine().scenes.endFrame();
+        state.ResumeTiming();
+    }
+    state.counters["side"] = painter.side();
+}
+BENCHMARK(BM_DrawLevelIcon)->Arg(2)->Arg(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,7 +4,9 @@
 # compressed:
 #     scripts/web/stage-data.sh DEST
 #
-# - the assets the game reads at run time (not the READMEs, nor avatar/: the avatars are drawn from emoji);
+# - the assets the game reads at run time (not the READMEs, nor avatar/: the avatars are drawn from emoji;
+#   nor IconMap/: the level list draws a level's picture from its map when the assets lack it, and the 600
+#   pictures would be half of the download);
 # - the sounds as OGG (oggenc): the game's sound loading takes name.ogg before name.wav;
 # - the text fonts (DejaVu Sans, regular and bold) from the system under fonts/, cut down (pyftsubset) to the
 #   Latin letters, Vietnamese included, and the punctuation, plus every character of the language table and
@@ -12,10 +14,9 @@
 #   fonts; the hinting is kept, so the letters render as on the desktop;
 # - the colour emoji baked into pictures under emoji/ by the host tool emojibake, instead of the 11 MB
 #   colour font: the engine draws a glyph from its picture when the assets have one;
-# - the pictures recompressed losslessly (optipng), then as palette pictures (pngquant): the level icons at
-#   64 colours without dithering (they are drawn at 180 x 180 canvas pixels from 160 x 160, so their size
-#   stays), the full-screen backgrounds, the pack and preview pictures at a quality floor with dithering
-#   (no banding on their gradients); a picture pngquant cannot make smaller stays as it was.
+# - the pictures recompressed losslessly (optipng), then as palette pictures (pngquant): the full-screen
+#   backgrounds, the pack and preview pictures at a quality floor with dithering (no banding on their
+#   gradients); a picture pngquant cannot make smaller stays as it was.
 #
 # The host tool is built in LARKSPIRE_HOST_BUILD (default build/host) unless EMOJIBAKE names one already
 # built. Needs: optipng, pngquant, vorbis-tools (oggenc), fonttools (pyftsubset), fonts-dejavu-core,
@@ -32,8 +33,6 @@ dest=$1
 fonts=${LARKSPIRE_TEXT_FONTS:-/usr/share/fonts/truetype/dejavu}
 # OGG quality of the clips (oggenc -q, -1 to 10): 2 is about 64 kbit/s for our mono 22 kHz sounds.
 quality=${LARKSPIRE_OGG_QUALITY:-2}
-# The level icons' palette size: 64 colours draw as the 128 of the source; 32 show on the fruit's shading.
-icon_colours=${LARKSPIRE_ICON_COLOURS:-64}
 jobs=${LARKSPIRE_JOBS:-4}
 
 for tool in optipng pngquant oggenc pyftsubset gzip; do
@@ -74,9 +73,9 @@ step() {
 }
 
 # The assets: every folder the game reads, without the notes beside them.
-(cd "$assets" && find . -type f ! -name 'README.md' ! -path './audio/*' ! -path './avatar/*' -print0) |
-    (cd "$assets" && xargs -0 cp --parents -t "$dest")
-step "assets as they are (no avatar/, no READMEs)" "$(size_of "$assets" ! -path '*/audio/*')" "$dest"
+(cd "$assets" && find . -type f ! -name 'README.md' ! -path './audio/*' ! -path './avatar/*' \
+    ! -path './IconMap/*' -print0) | (cd "$assets" && xargs -0 cp --parents -t "$dest")
+step "assets as they are (no avatar/, IconMap/, READMEs)" "$(size_of "$assets" ! -path '*/audio/*')" "$dest"
 
 mkdir -p "$dest/audio"
 for wav in "$assets"/audio/*.wav; do
@@ -120,10 +119,6 @@ quantise() {
     if [[ $(wc -c <"$file.q") -lt $(wc -c <"$file") ]]; then mv "$file.q" "$file"; else rm "$file.q"; fi
 }
 export -f quantise
-before=$(size_of "$dest/IconMap")
-find "$dest/IconMap" -name '*.png' -print0 |
-    xargs -0 -n 40 -P "$jobs" bash -c 'for f; do quantise --nofs "$0" -- "$f" || exit 1; done' "$icon_colours"
-step "level icons: $icon_colours colours (pngquant)" "$before" "$dest/IconMap"
 for dir in background pack preview; do
     before=$(size_of "$dest/$dir")
     find "$dest/$dir" -name '*.png' -print0 |

@@ -7,7 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "profile/ControlPlayerUser.h"
-#include "progression/PackCatalogue.h"
+#include "progression/LevelIcons.h"
 #include "shell/kit/Glyphs.h"
 #include "shell/kit/Look.h"
 #include "shell/kit/PanelKit.h"
@@ -20,14 +20,23 @@ using namespace PanelKit;
 
 }  // namespace
 
-void MapItem::InitItem(int mapID, std::function<void()> onSelect) {
+void MapItem::InitItem(int mapID, std::function<void()> onSelect, LevelIcons& icons) {
     OnselectMap = std::move(onSelect);
     level = mapID;
     const int n = mapID + 1;
     eng::setLabelText(txtLevel.get(), std::to_string(n));
-    if (eng::Node* icon = imgIconBackground.get())
-        if (auto* img = icon->get<eng::Image>())
-            img->texture = PackCatalogue::Picture(kIconFolder + std::to_string(n));
+    // Hidden until its picture comes: an image without one would be a plain square.
+    imgIconBackground.setActive(false);
+    icons.Request(
+        n,
+        [icon = imgIconBackground](eng::TexturePtr picture) {
+            eng::Node* node = icon.get();
+            auto* img = node ? node->get<eng::Image>() : nullptr;
+            if (!img) return;
+            img->texture = std::move(picture);
+            node->setActive(img->texture != nullptr);
+        },
+        node()->watch());
     const ControlPlayerUser* owner = ControlPlayerUser::Instance;
     isUnlock = owner && mapID < owner->player.MaxLevelUnlockted;
     obLock.setActive(!isUnlock);

@@ -72,6 +72,7 @@ void MapSelection::InitMap() {
     eng::setLabelText(txtName.get(), entry ? PackCatalogue::Name(*entry) : std::string());
     eng::Node* content = rootContent.get();
     if (!content) return;
+    icons.Cancel();
     for (int i = 0; i < numberItem; ++i) {
         if (!isInit) {
             const int row = i / kColumns, column = i % kColumns;
@@ -81,7 +82,7 @@ void MapSelection::InitMap() {
             listPacks.push_back(MapItem::build(*content, "MapItem" + std::to_string(i), at));
         }
         listPacks[static_cast<std::size_t>(i)]->InitItem(i + pack * numberItem,
-                                                         On(*this, &MapSelection::OnSelectMap));
+                                                         On(*this, &MapSelection::OnSelectMap), icons);
     }
     isInit = true;
 }

@@ -6,13 +6,15 @@
 #include "platform/core/Callbacks.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/ui/Controls.h"
+#include "progression/LevelIcons.h"
 
 class MapItem;
 
 // The level list "MapSelection": the 60 levels of the selected pack under its name, each a tile with its
 // picture, lock and stars, scrolled to show the highest open level when it lies in the pack. A tap on an
 // open tile plays that level; the back button and the back key return to the pack list. The tiles are made
-// the first time the list shows and filled again for the selected pack each time it shows.
+// the first time the list shows and filled again for the selected pack each time it shows; a picture that
+// has to be drawn comes a frame or a few later.
 class MapSelection : public eng::Behaviour {
 public:
     static constexpr int kColumns = 4;
@@ -26,6 +28,7 @@ public:
     bool isInit = false;
     int numberItem = rules::kLevelsPerPack;  // tiles per pack
     eng::NodeRef txtName;
+    LevelIcons icons;  // the tiles' pictures
 
     // Shows the list with its tiles filled for the selected pack.
     void Show();

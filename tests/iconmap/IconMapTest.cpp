@@ -85,7 +85,7 @@ const std::uint8_t* At(const iconmap::Image& icon, float x, float y, float cx, f
 }
 
 // Both boards are under four cards on either side, so each is fitted as a four-card board with the margin.
-const float kSide = 4 / (1 - 2 * iconmap::kMargin);
+const float kSide = 4 / (1 - 2 * LevelIcon::kMargin);
 
 TEST_F(IconMapTest, CardsAreOpaqueAndTheGapsAroundAndBetweenThemTransparent) {
     const iconmap::Image icon = iconmap::ReadPng(Draw("2") / "2.png");

@@ -2,9 +2,12 @@
 // plays, a locked one does nothing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
+#include "board/LevelIcon.h"
 #include "board/LoadData.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "profile/ControlPlayerUser.h"
 #include "progression/PackSupport.h"
@@ -65,16 +68,56 @@ TEST(LevelList, PackTwoListsItsLevelsUnderItsNameAndAnOpenOnePlays) {
     EXPECT_EQ(run.State("MapSelection")["open"].get<std::vector<int>>(), Range(121, 131));
 }
 
-TEST(LevelList, ALevelWithoutAPictureShowsNone) {
+// The browser's data package holds no level pictures: the list draws each level's board from its map, one a
+// frame, the picture the desktop's file holds.
+TEST(LevelList, ALevelWithoutAPictureHasItsBoardDrawnFromItsMap) {
+    namespace fs = std::filesystem;
     boardtest::Assets assets;
-    const std::filesystem::path real = LARKSPIRE_SOURCE_ASSETS;
+    const fs::path real = LARKSPIRE_SOURCE_ASSETS, dir = assets.path();
     for (const char* sub : {"catalogue", "pack", "background", "preview", "avatar"})
-        std::filesystem::create_directory_symlink(real / sub, std::filesystem::path(assets.path()) / sub);
-    std::filesystem::create_directories(std::filesystem::path(assets.path()) / "IconMap/1");
-    std::filesystem::copy_file(real / "IconMap/1/2.png",
-                               std::filesystem::path(assets.path()) / "IconMap/1/2.png");
+        fs::create_directory_symlink(real / sub, dir / sub);
+    fs::create_directories(dir / "IconMap/1");
+    fs::copy_file(real / "IconMap/1/2.png", dir / "IconMap/1/2.png");
+    for (const char* map : {"map_1.json", "map_3.json"})
+        fs::copy_file(real / "mapdata" / map, dir / "mapdata" / map);
     Player run(Progress(3), {"--assets", assets.path()});
+    const auto icon = [&](int tile) {
+        return run.h->node(run.Tile(tile, "imgIconBackground")).get<eng::Image>()->texture;
+    };
     run.OpenLevels(0);
-    EXPECT_EQ(run.h->node(run.Tile(0, "imgIconBackground")).get<eng::Image>()->texture, nullptr);
-    EXPECT_NE(run.h->node(run.Tile(1, "imgIconBackground")).get<eng::Image>()->texture, nullptr);
+    EXPECT_FALSE(run.Shown(run.Tile(59, "imgIconBackground"))) << "one icon a frame: the last one waits";
+    run.h->wait(1.5);
+
+    ASSERT_TRUE(run.Shown(run.Tile(1, "imgIconBackground")));
+    EXPECT_EQ(icon(1), eng::textures().asset("IconMap/1/2")) << "the assets' picture";
+    for (int level : {1, 3}) {
+        const eng::TexturePtr drawn = icon(level - 1);
+        ASSERT_NE(drawn, nullptr) << level;
+        EXPECT_TRUE(run.Shown(run.Tile(level - 1, "imgIconBackground"))) << level;
+        const LevelIcon::Image mine = LevelIcon::FromTexture(*drawn),
+                               file = LevelIcon::FromTexture(*eng::textures().image(
+                                   real / ("IconMap/1/" + std::to_string(level) + ".png")));
+        ASSERT_EQ(mine.width, file.width);
+        ASSERT_EQ(mine.height, file.height);
+        // The file's colours are a palette of the drawing's: close, not equal. Compared premultiplied, so
+        // the colour of a clear pixel does not count.
+        double difference = 0;
+        for (std::size_t i = 0; i < mine.rgba.size(); i += 4)
+            for (int c = 0; c < 4; ++c) {
+                const auto premultiplied = [&](const LevelIcon::Image& im) {
+                    return c == 3 ? im.rgba[i + 3] : im.rgba[i + c] * im.rgba[i + 3] / 255.0;
+                };
+                difference += std::abs(premultiplied(mine) - premultiplied(file));
+            }
+        EXPECT_LT(difference / static_cast<double>(mine.rgba.size()), 2.0) << level;
+    }
+    EXPECT_FALSE(run.Shown(run.Tile(3, "imgIconBackground")));
+    EXPECT_TRUE(run.h->logged("level 4's icon cannot be drawn: mapdata/map_4.json: cannot open the file"));
+
+    // Shown again: the pictures drawn are kept, not drawn again.
+    const eng::TexturePtr first = icon(0);
+    UICanvas::Instance->MoveToHomeNoSound();
+    run.OpenLevels(0);
+    EXPECT_EQ(icon(0), first);
+    EXPECT_TRUE(run.Shown(run.Tile(0, "imgIconBackground")));
 }

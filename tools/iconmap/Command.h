@@ -84,7 +84,7 @@ inline int Main(int argc, char** argv) {
         if (!std::filesystem::is_directory(out)) throw content::ToolError(out.string() + ": no such folder");
         for (int level = levels.first; level <= levels.second; ++level) {
             const std::filesystem::path file = out / (std::to_string(level) + ".png");
-            WritePng(renderer.Render(renderer.LevelMap(level), level), file);
+            WritePng(renderer.Level(level), file);
             std::cout << file.string() << "\n";
         }
         return 0;

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "board/CardArt.h"
+#include "board/LevelIcon.h"
 #include "iconmap/IconMap.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
@@ -33,7 +35,7 @@ inline void WriteSheet(IconRenderer& renderer, const std::vector<int>& levels, c
     using namespace sheet;
     std::vector<Image> icons;
     icons.reserve(levels.size());
-    for (int level : levels) icons.push_back(Quantised(renderer.Render(renderer.LevelMap(level), level)));
+    for (int level : levels) icons.push_back(Quantised(renderer.Level(level)));
 
     const int side = renderer.size();
     const int plateW = side + 2 * kPad, plateH = side + kPad + kNumberHeight;
@@ -42,16 +44,16 @@ inline void WriteSheet(IconRenderer& renderer, const std::vector<int>& levels, c
     const int width = kGap + columns * (plateW + kGap);
     const int height = kTitleHeight + rows * (plateH + kGap) + kGap / 2;
 
-    eng::Engine& engine = renderer.engine();
-    engine.renderer->resize(width, height);
-    eng::TextureStore& store = engine.renderer->textures();
+    LevelIcon::Painter& painter = renderer.painter();
+    painter.renderer().resize(width, height);
+    eng::TextureStore& store = renderer.textures();
     // One world unit is one pixel, y up: pixel (x, y) is the world point (x, -y).
-    eng::Camera& camera = renderer.camera();
+    eng::Camera& camera = painter.camera();
     camera.orthographicSize = height / 2.0f;
     camera.background = Look::kSkyTop;
     camera.node()->setWorldPosition({width / 2.0f, -height / 2.0f, -10});
 
-    eng::Node* page = renderer.scene().createChild("Sheet");
+    eng::Node* page = painter.scene().createChild("Sheet");
     int order = 0;
     // A picture with its top-left corner at pixel (x, y), drawn after everything placed before it.
     const auto place = [&](eng::TexturePtr texture, float x, float y, float w, float h, eng::Color tint) {
@@ -84,17 +86,16 @@ inline void WriteSheet(IconRenderer& renderer, const std::vector<int>& levels, c
         const float x = static_cast<float>(kGap + col * (plateW + kGap));
         const float y = static_cast<float>(kTitleHeight + row * (plateH + kGap));
         place(plate, x, y, static_cast<float>(plateW), static_cast<float>(plateH), eng::Color::white());
-        SDL_Surface* s = ToSurface(icons[i]);
-        place(store.fromSurface(s, "icon " + std::to_string(levels[i])), x + kPad, y + kPad,
+        place(LevelIcon::ToTexture(icons[i], "icon " + std::to_string(levels[i])), x + kPad, y + kPad,
               static_cast<float>(side), static_cast<float>(side), eng::Color::white());
-        SDL_FreeSurface(s);
         write(std::to_string(levels[i]), 26, x + plateW / 2.0f, y + kPad + side + kNumberHeight / 2.0f,
               Look::kGold);
     }
-    const bool written = engine.renderer->screenshot(file.string());
+    const eng::TexturePtr shot = painter.renderer().capture(painter.scenes(), file.string());
     page->destroy();
-    engine.scenes.endFrame();
-    if (!written) throw content::ToolError(file.string() + ": cannot write the sheet");
+    if (!shot) throw content::ToolError(file.string() + ": cannot draw the sheet");
+    const std::string problem = eng::savePng(shot->surface(), file.string());
+    if (!problem.empty()) throw content::ToolError(file.string() + ": cannot write the sheet: " + problem);
 }
 
 }  // namespace iconmap

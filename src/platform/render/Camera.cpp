@@ -14,8 +14,12 @@ float Camera::aspect() const {
 }
 
 float Camera::pixelsPerUnit() const {
+    return pixelsPerUnit(screenSize().y);
+}
+
+float Camera::pixelsPerUnit(float frameHeight) const {
     const float size = orthographicSize > 0 ? orthographicSize : 1e-3f;
-    return screenSize().y / (2 * size);
+    return frameHeight / (2 * size);
 }
 
 Rect Camera::visibleWorld() const {

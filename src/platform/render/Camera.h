@@ -34,6 +34,8 @@ public:
     Vec2 worldToCanvas(Vec3 world) const;
     Vec3 canvasToWorld(Vec2 canvasPoint) const;
     float pixelsPerUnit() const;
+    // On a frame of that many pixels high (one drawn off screen, of another size than the screen).
+    float pixelsPerUnit(float frameHeight) const;
 };
 
 // Live cameras in drawing order.

@@ -70,11 +70,11 @@ float worldDepth(const Node& n) {
     return z;
 }
 
-// World (x, y) to screen pixels for a camera at that place.
-Affine2 worldToScreen(const Camera& cam, Vec2 at) {
-    const Vec2 s = screenSize();
-    const float ppu = cam.pixelsPerUnit();
-    return {ppu, 0, 0, -ppu, s.x / 2 - at.x * ppu, s.y / 2 + at.y * ppu};
+// World (x, y) to the pixels of a frame of that size for a camera at that place (Camera::worldToScreen's
+// mapping, for the frame being drawn, which need not be the running engine's screen).
+Affine2 worldToFrame(const Camera& cam, Vec2 at, Vec2 frame) {
+    const float ppu = cam.pixelsPerUnit(frame.y);
+    return {ppu, 0, 0, -ppu, frame.x / 2 - at.x * ppu, frame.y / 2 + at.y * ppu};
 }
 
 }  // namespace
@@ -267,7 +267,7 @@ void WorldMemory::record(Vec2 frame) {
             fill.color = *cam.look.background;
             calls_.push_back(fill);
         }
-        const Affine2 toScreen = worldToScreen(*cam.camera, cam.position);
+        const Affine2 toScreen = worldToFrame(*cam.camera, cam.position, frame);
         for (std::uint32_t i : order_) {
             const SeenSprite& s = sprites_[i];
             if (!cam.camera->draws(s.look.layer)) continue;

@@ -48,6 +48,10 @@ public:
         stats_.drawn = false;
         textures_.endFrame();
     }
+    TexturePtr capture(SceneManager&, std::string name) override {
+        warn(log_, "frame not captured (" + name + "): the null renderer draws nothing");
+        return nullptr;
+    }
     bool screenshot(const std::string& path) override {
         warn(log_, "screenshot not written (" + path + "): the null renderer draws nothing");
         return false;
@@ -370,18 +374,13 @@ public:
 
     void invalidate() override { shown_.clear({}); }
 
-    bool screenshot(const std::string& path) override {
-        Engine* e = Engine::instance();
-        if (!e) {
-            warn(log_, "screenshot not written (" + path + "): no engine is running");
-            return false;
-        }
-        record(e->scenes);
+    TexturePtr capture(SceneManager& scenes, std::string name) override {
+        record(scenes);
         exactCopies_ = true;
         waitFrom_.reset();
         play();
         exactCopies_ = false;
-        SDL_Surface* shot = target_;
+        SDL_Surface* shot = nullptr;
         if (window_) {
             shot = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(screen_.x), static_cast<int>(screen_.y),
                                                   32, SDL_PIXELFORMAT_RGBA32);
@@ -392,16 +391,30 @@ public:
             }
         } else {
             SDL_RenderPresent(sdl_);  // the software renderer writes its target on present
+            shot = SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_RGBA32, 0);
         }
-        const std::string problem = savePng(shot, path);
-        const bool ok = problem.empty();
-        if (!ok) warn(log_, "screenshot not written (" + path + "): " + problem);
-        if (shot && shot != target_) SDL_FreeSurface(shot);
         endDrawnFrame();
         // A window's picture was drawn but not shown.
         if (window_) invalidate();
         textures_.endFrame();
-        return ok;
+        if (!shot) {
+            warn(log_, "frame not captured (" + name + "): " + SDL_GetError());
+            return nullptr;
+        }
+        return std::make_shared<const Texture>(shot, std::move(name));
+    }
+
+    bool screenshot(const std::string& path) override {
+        Engine* e = Engine::instance();
+        if (!e) {
+            warn(log_, "screenshot not written (" + path + "): no engine is running");
+            return false;
+        }
+        const TexturePtr shot = capture(e->scenes, path);
+        if (!shot) return false;
+        const std::string problem = savePng(shot->surface(), path);
+        if (!problem.empty()) warn(log_, "screenshot not written (" + path + "): " + problem);
+        return problem.empty();
     }
 
     bool writeShown(const std::string& path) override {

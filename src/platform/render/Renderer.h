@@ -26,6 +26,11 @@ public:
     // Draws the current frame of the running engine's scenes and writes it as a PNG of the screen's size.
     // False (with a log line) when the back end does not draw or the file cannot be written.
     virtual bool screenshot(const std::string& pngPath) = 0;
+    // Draws a frame of these scenes as a screenshot draws it (every scaled picture made at its size at once)
+    // and gives its pixels as a texture of the screen's size; null, with a log line, when the back end does
+    // not draw or cannot read its picture back. Any scenes will do: an off-screen renderer draws pictures
+    // for the game this way (the level icons) from scenes of their own.
+    virtual TexturePtr capture(SceneManager& scenes, std::string name) = 0;
     // Writes the picture on the screen as the frames drawn left it, without drawing, as a PNG; false (with a
     // log line) when the back end keeps none it can read (null, a GPU).
     virtual bool writeShown(const std::string& pngPath) = 0;
