@@ -12,6 +12,10 @@
   const ASSETS = '/assets';
   // A write-back that failed is tried again this much later (in ms), rather than at once in a loop.
   const RETRY_MS = 2000;
+  // The hidden page's copy of what it wrote, in localStorage (see keepJournal), and the most characters it
+  // may take there (a site has about five million).
+  const JOURNAL = 'larkspire:data-journal';
+  const JOURNAL_MAX = 2500000;
   // The game's canvas is portrait, between these width-over-height ratios; the rest of a wider or taller
   // screen is black.
   const WIDEST = 9 / 16;
@@ -207,6 +211,9 @@
     // Counts the writes of the hidden page, so a write-back knows one came while it ran.
     nowWrites: 0,
     startedAfter: 0,
+    // The journal in localStorage is there until IndexedDB holds it: the count of writes of the hidden page
+    // when it was last written (a write-back started from then on drops it), or null when there is none.
+    journal: null,
   };
 
   function schedule(ms) {
@@ -278,6 +285,7 @@
       if (!saver.skipped) {
         hooks.saved += 1;
         if (saver.listed && saver.nowWrites === saver.startedAfter) saver.stored = saver.listed;
+        if (saver.journal !== null && saver.startedAfter >= saver.journal) dropJournal();
       }
       saver.listed = null;
       if (saver.dirty) schedule(0);
@@ -297,6 +305,148 @@
       }
       return reconcile.apply(this, arguments);
     };
+  }
+
+  // ---- The hidden page's journal -------------------------------------------------------------------------
+  //
+  // A closing page cannot wait for IndexedDB: a transaction still running when the tab goes may be lost with
+  // it, however early it was committed. localStorage holds a value the moment setItem returns, so the hidden
+  // page also keeps there what it writes to IndexedDB at once: the files that changed (smallest first, as
+  // many as JOURNAL_MAX allows; the rest are left to IndexedDB alone) and the paths removed, joined with a
+  // journal an earlier hiding left. The next start puts it back over what IndexedDB gave (a file only where
+  // IndexedDB's is older), and it is dropped once IndexedDB holds it.
+
+  function localStore() {
+    try {
+      return win.localStorage || null;
+    } catch (e) {
+      return null;
+    }
+  }
+  function toBase64(bytes) {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+  function fromBase64(text) {
+    const chars = atob(text);
+    const bytes = new Uint8Array(chars.length);
+    for (let i = 0; i < chars.length; i++) bytes[i] = chars.charCodeAt(i);
+    return bytes;
+  }
+  function readJournal(storage) {
+    const text = storage.getItem(JOURNAL);
+    if (!text) return null;
+    try {
+      const journal = JSON.parse(text);
+      if (journal && Array.isArray(journal.puts) && Array.isArray(journal.removes)) return journal;
+    } catch (e) {
+      // set aside below
+    }
+    console.warn('The data folder\'s journal in localStorage cannot be read: it is dropped');
+    storage.removeItem(JOURNAL);
+    return null;
+  }
+  function dropJournal() {
+    const storage = localStore();
+    if (storage) storage.removeItem(JOURNAL);
+    saver.journal = null;
+  }
+
+  // Keeps the puts (paths of the listing) and removes in the journal, joined with the one there.
+  function keepJournal(list, puts, removes) {
+    const storage = localStore();
+    if (!storage) return;
+    const entries = new Map();
+    const gone = new Set();
+    const earlier = readJournal(storage);
+    if (earlier) {
+      for (const entry of earlier.puts) entries.set(entry.path, entry);
+      for (const path of earlier.removes) gone.add(path);
+    }
+    const files = [];
+    for (const path of puts) {
+      const stat = list.get(path);
+      gone.delete(path);
+      if (FS.isDir(stat.mode)) entries.set(path, {path: path, mode: stat.mode, mtime: stat.mtime.getTime()});
+      else if (FS.isFile(stat.mode)) files.push({path: path, stat: stat, bytes: FS.readFile(path)});
+    }
+    for (const path of removes) {
+      entries.delete(path);
+      gone.add(path);
+    }
+    let size = 0;
+    entries.forEach(function (entry) {
+      size += entry.contents ? entry.contents.length : 0;
+    });
+    const left = [];
+    files.sort(function (a, b) {
+      return a.bytes.length - b.bytes.length;
+    });
+    for (const file of files) {
+      const earlierSize = entries.has(file.path) && entries.get(file.path).contents ?
+                            entries.get(file.path).contents.length : 0;
+      const contents = toBase64(file.bytes);
+      if (size - earlierSize + contents.length > JOURNAL_MAX) {
+        left.push(file.path);
+        continue;
+      }
+      size += contents.length - earlierSize;
+      entries.set(file.path, {path: file.path, mode: file.stat.mode, mtime: file.stat.mtime.getTime(), contents: contents});
+    }
+    try {
+      storage.setItem(JOURNAL, JSON.stringify({puts: [...entries.values()], removes: [...gone]}));
+      saver.journal = saver.nowWrites + 1;
+    } catch (e) {
+      console.warn('The data folder\'s journal cannot be kept in localStorage: ' + e);
+      return;
+    }
+    if (left.length) console.warn('Left to IndexedDB alone, too large for the journal: ' + left.join(', '));
+  }
+
+  // At start, once IndexedDB is read in: the journal of a page that went before IndexedDB held what it
+  // wrote, put back. Answers the paths it changed (a write-back is to follow).
+  function replayJournal() {
+    const storage = localStore();
+    const journal = storage && readJournal(storage);
+    if (!journal) return [];
+    const changedPaths = [];
+    const mtimeOf = function (path) {
+      try {
+        return FS.stat(path).mtime.getTime();
+      } catch (e) {
+        return null;
+      }
+    };
+    try {
+      // Folders before the files in them.
+      for (const entry of journal.puts.slice().sort((a, b) => (a.path < b.path ? -1 : 1))) {
+        if (!inData(entry.path) || entry.path === DATA) continue;
+        const have = mtimeOf(entry.path);
+        if (have !== null && have >= entry.mtime) continue;
+        if (FS.isDir(entry.mode)) {
+          if (have === null) FS.mkdir(entry.path);
+        } else {
+          FS.writeFile(entry.path, fromBase64(entry.contents));
+          FS.chmod(entry.path, entry.mode);
+        }
+        FS.utime(entry.path, entry.mtime, entry.mtime);
+        changedPaths.push(entry.path);
+      }
+      // Files before the folders they leave.
+      for (const path of journal.removes.slice().sort().reverse()) {
+        if (!inData(path) || path === DATA || mtimeOf(path) === null) continue;
+        if (FS.isDir(FS.stat(path).mode)) FS.rmdir(path);
+        else FS.unlink(path);
+        changedPaths.push(path);
+      }
+    } catch (e) {
+      console.warn('The data folder\'s journal could not be put back whole: ' + e);
+    }
+    // Dropped by the first write-back, which starts after this.
+    saver.journal = saver.nowWrites;
+    return changedPaths;
   }
 
   // The page hidden or closing: every path of the data folder that changed since the last completed
@@ -328,6 +478,8 @@
     for (const path of new Set([...saver.stored.keys(), ...paths]))
       if (path !== DATA && inData(path) && !list.has(path)) removes.push(path);
     if (!puts.length && !removes.length) return true;
+    keepJournal(list, puts, removes);
+    const journalAt = saver.journal;
     const redo = function () {
       for (const path of puts.concat(removes)) saver.touched.add(path);
       saver.dirty = true;
@@ -358,6 +510,7 @@
     }
     transaction.oncomplete = function () {
       hooks.saved += 1;
+      if (journalAt !== null && saver.journal === journalAt) dropJournal();
     };
     transaction.onabort = function () {
       console.warn('The data folder could not be written to IndexedDB at once: ' + transaction.error);
@@ -461,6 +614,8 @@
         } catch (e) {
           saver.stored = new Map();
         }
+        const putBack = replayJournal();
+        if (putBack.length) changed(...putBack);
       }
       // Tracked from here on: reading the folder in is no change of it.
       trackWrites();

@@ -5,7 +5,7 @@
 #
 # usage: scripts/web/smoke.sh [--no-build] [--docs] [--out DIR]
 #   --no-build  use the build as it is
-#   --docs      also copy the four screenshots of docs/web.md into docs/screenshots/
+#   --docs      also copy the five screenshots of docs/web.md into docs/screenshots/
 #   --out DIR   the screenshots and the page's log (default build/web-smoke)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -48,6 +48,6 @@ node --experimental-websocket "$root/tests/web/smoke.mjs" "$url" --out "$out"
 
 if [ "$docs" -eq 1 ]; then
   mkdir -p "$root/docs/screenshots"
-  for name in home play win reload; do cp "$out/web-smoke-$name.png" "$root/docs/screenshots/"; done
-  echo "smoke.sh: docs/screenshots/web-smoke-{home,play,win,reload}.png updated"
+  for name in home play win reload levels; do cp "$out/web-smoke-$name.png" "$root/docs/screenshots/"; done
+  echo "smoke.sh: docs/screenshots/web-smoke-{home,play,win,reload,levels}.png updated"
 fi

@@ -113,8 +113,8 @@ Image Painter::Draw(const MapData& map, int level) {
     for (const CardData& card : cards) {
         const eng::TexturePtr face = tiles_->Face(card.index);
         if (!face || face->placeholder())
-            throw Failure("tileset/" + std::to_string(kTileSet) + " has no face " + std::to_string(card.index) +
-                          " to deal");
+            throw Failure("tileset/" + std::to_string(kTileSet) + " has no face " +
+                          std::to_string(card.index) + " to deal");
     }
     eng::Node* board = scene_->createChild("cardParent");
     const std::map<int, CardView*> views = BuildCardViews(*board, cards, layout_, *tiles_);

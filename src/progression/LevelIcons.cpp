@@ -1,5 +1,7 @@
 #include "progression/LevelIcons.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -38,22 +40,25 @@ void LevelIcons::Cancel() {
 void LevelIcons::Schedule() {
     if (scheduled_ || waiting_.empty()) return;
     scheduled_ = true;
-    eng::after(
-        0,
-        [this] {
-            scheduled_ = false;
-            DrawNext();
-            Schedule();
-        },
-        {life_.watch()});
+    eng::after(0,
+               [this] {
+                   scheduled_ = false;
+                   DrawNext();
+                   Schedule();
+               },
+               {life_.watch()});
 }
 
 void LevelIcons::DrawNext() {
-    while (!waiting_.empty() && eng::expired(waiting_.front().asker)) waiting_.pop_front();
+    std::erase_if(waiting_, [](const Waiting& w) { return eng::expired(w.asker); });
     if (waiting_.empty()) return;
-    Waiting next = std::move(waiting_.front());
-    waiting_.pop_front();
-    next.show(Draw(next.level));
+    const auto next =
+        std::min_element(waiting_.begin(), waiting_.end(), [this](const Waiting& a, const Waiting& b) {
+            return std::abs(a.level - focus_) < std::abs(b.level - focus_);
+        });
+    Waiting chosen = std::move(*next);
+    waiting_.erase(next);
+    chosen.show(Draw(chosen.level));
 }
 
 eng::TexturePtr LevelIcons::Draw(int level) {

@@ -35,6 +35,8 @@ public:
     void Request(int level, Show show, eng::Watch asker);
     // Drops the requests not answered yet (the tiles are filled for another pack).
     void Cancel();
+    // The waiting icons nearest this level are drawn first (the tiles the list has scrolled to).
+    void Focus(int level) { focus_ = level; }
 
 private:
     struct Waiting {
@@ -55,5 +57,6 @@ private:
     std::unique_ptr<LevelIcon::Painter> painter_;  // made on the first icon to draw
     bool broken_ = false;                          // the painter cannot be made: no icon can be drawn
     bool scheduled_ = false;
+    int focus_ = 1;
     eng::LifeToken life_;
 };

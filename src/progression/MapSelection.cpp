@@ -31,8 +31,10 @@ void MapSelection::onEnable() {
     PanelChain::RegisterPanelState(*node(), "MapSelection", [this] {
         nlohmann::ordered_json open = nlohmann::ordered_json::array(),
                                stars = nlohmann::ordered_json::array();
+        int pictures = 0;
         for (const MapItem* tile : listPacks) {
             if (tile->isUnlock) open.push_back(tile->level + 1);
+            pictures += tile->imgIconBackground && tile->imgIconBackground->activeSelf();
             int lit = 0;
             for (const eng::NodeRef& star : tile->stars) lit += star->activeSelf();
             stars.push_back(lit);
@@ -43,7 +45,8 @@ void MapSelection::onEnable() {
                                       {"first", listPacks.empty() ? 0 : listPacks.front()->level + 1},
                                       {"last", listPacks.empty() ? 0 : listPacks.back()->level + 1},
                                       {"open", open},
-                                      {"stars", stars}};
+                                      {"stars", stars},
+                                      {"pictures", pictures}};
     });
 }
 
@@ -63,7 +66,10 @@ void MapSelection::Show() {
     view->setOffset(0);
     const int next = ControlPlayerUser::Instance->player.MaxLevelUnlockted - 1;
     for (const MapItem* tile : listPacks)
-        if (tile->level == next) view->reveal(tile->node()->get<eng::RectTransform>()->canvasRect());
+        if (tile->level == next) {
+            view->reveal(tile->node()->get<eng::RectTransform>()->canvasRect());
+            icons.Focus(next + 1);
+        }
 }
 
 void MapSelection::InitMap() {
@@ -73,6 +79,7 @@ void MapSelection::InitMap() {
     eng::Node* content = rootContent.get();
     if (!content) return;
     icons.Cancel();
+    icons.Focus(pack * numberItem + 1);
     for (int i = 0; i < numberItem; ++i) {
         if (!isInit) {
             const int row = i / kColumns, column = i % kColumns;

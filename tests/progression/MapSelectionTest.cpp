@@ -121,3 +121,22 @@ TEST(LevelList, ALevelWithoutAPictureHasItsBoardDrawnFromItsMap) {
     EXPECT_EQ(icon(0), first);
     EXPECT_TRUE(run.Shown(run.Tile(0, "imgIconBackground")));
 }
+
+// The list scrolls to the highest open level: the pictures around it are drawn first.
+TEST(LevelList, PicturesNearTheLevelScrolledToAreDrawnFirst) {
+    boardtest::Assets assets;
+    const std::filesystem::path real = LARKSPIRE_SOURCE_ASSETS;
+    for (const char* sub : {"catalogue", "pack", "background", "preview", "avatar"})
+        std::filesystem::create_directory_symlink(real / sub, std::filesystem::path(assets.path()) / sub);
+    Player run(Progress(50), {"--assets", assets.path()});
+    run.OpenPacks();
+    run.h->click(run.Card(0));
+    run.h->frames(8);
+    const auto tried = [&](int level) {
+        return run.h->logged("level " + std::to_string(level) + "'s icon cannot be drawn");
+    };
+    EXPECT_TRUE(tried(50));
+    EXPECT_TRUE(tried(49) || tried(51));
+    EXPECT_FALSE(tried(1));
+    EXPECT_FALSE(tried(10));
+}

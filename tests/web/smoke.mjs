@@ -1,7 +1,8 @@
 // The browser build played in headless Chromium: the page loads and draws, the home page shows, Play
 // opens level 1 (a new profile), which is played to a win by an order of taps searched from the state dump
 // (tests/web/board.mjs), Next opens level 2, played to a win the same way, and after a reload the profile still holds level 2 won and the
-// coins; level 3 is won too and its tab closed at once, and a new tab on the same browser profile holds it.
+// coins; level 3 is won too and its tab closed at once, and a new tab on the same browser profile holds it;
+// there the level list of the first pack shows its 60 pictures, drawn by the game from the levels' maps.
 // Every tap is a finger's touch on a phone-sized page (390 x 844 at a device pixel ratio of 3); the
 // state dump read through the page's hook must agree after each one (the card left the board for the
 // tank, the tank grew or a triple left it, the cards left). A screenshot is taken at each step.
@@ -10,7 +11,8 @@
 //   URL  the served build (scripts/web/serve.mjs), e.g. http://127.0.0.1:8080/
 //   N    the seed of the game's random deals, handed to the page as ?seed=N (default 5)
 //   DIR  where the screenshots and the page's log go (default build/web-smoke); the four of the docs
-//        are web-smoke-home.png, web-smoke-play.png, web-smoke-win.png and web-smoke-reload.png
+//        are web-smoke-home.png, web-smoke-play.png, web-smoke-win.png, web-smoke-reload.png and
+//        web-smoke-levels.png
 // Exits 0 when every step held, 1 (with the page's console log) when one did not.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -163,28 +165,31 @@ async function playToWin(level) {
   }
 }
 
-// Play on the home page opens the level; a popup the home page opened on its own (the daily reward of a new
-// day's start) is closed by its close button first, as a player would.
-async function playFromHome(level) {
+// A control of the home page tapped until `reached` holds of the dump; a popup the home page opened on its
+// own (the daily reward of a new day's start) is closed by its close button first, as a player would.
+async function fromHome(control, what, reached) {
   for (let tries = 0; ; tries++) {
-    const d = await untilDump('the home page', STEP_MS, d => d.screen === 'home' || d.screen === 'play');
-    if (d.screen === 'play' && d.game?.CurrentMapId === level) return;
+    const d = await untilDump('the home page', STEP_MS, d => d.screen === 'home' || reached(d));
+    if (reached(d)) return d;
     const close = Object.keys(d.controls).find(k => d.panels.some(p => k.startsWith(`UICanvas/${p}/`)) &&
                                                      k.endsWith('/btnClose') && d.controls[k].interactable);
     if (close) {
       say(`closing ${close}`);
       await tapCanvas(centre(d.controls[close]));
     } else {
-      await tapControl('UICanvas/Home/btnPlay');
+      await tapControl(control);
     }
     try {
-      await untilDump(`level ${level}`, RETAP_MS, d => d.screen === 'play' && d.game?.CurrentMapId === level);
-      return;
+      return await untilDump(what, RETAP_MS, reached);
     } catch (e) {
       if (tries >= MISSES) throw e;
     }
   }
 }
+
+// Play on the home page opens the level.
+const playFromHome = level => fromHome('UICanvas/Home/btnPlay', `level ${level}`,
+                                       d => d.screen === 'play' && d.game?.CurrentMapId === level);
 
 let failed = null;
 try {
@@ -246,6 +251,19 @@ try {
   await browser.emulatePhone();
   await browser.navigate(url.href);
   await profileKept('in a new tab after the closed one', third);
+
+  // The level list: the data package holds no level pictures, so the game draws each from its level's map,
+  // one a frame.
+  await fromHome('UICanvas/Home/rootParrent/homeUI/Level', 'the pack list',
+                 d => d.controls['UICanvas/PackSelection/Body/Scroll/Content/PackItem0']?.interactable);
+  // (tapped again should the first tap come while the list still slides in)
+  await fromHome('UICanvas/PackSelection/Body/Scroll/Content/PackItem0', 'the level list',
+                 d => d.panels.includes('MapSelection'));
+  const listed = Date.now();
+  d = await untilDump('the level list with its 60 pictures', STEP_MS,
+                      d => d.panelStates?.MapSelection?.pictures === 60);
+  say(`the level list drew its 60 pictures in ${((Date.now() - listed) / 1000).toFixed(2)} s`);
+  await shot('web-smoke-levels');
 } catch (e) {
   failed = e;
   try { await shot('failure'); } catch { /* the page may be gone */ }

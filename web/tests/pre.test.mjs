@@ -25,7 +25,7 @@ function element(extra = {}) {
 // The browser's IndexedDB as IDBFS uses it: one database of one store, a map of key to entry. Transactions run
 // in the order they were made, when the test says (run: all of them, step: the first); a readwrite one lands
 // whole or not at all. close() is the tab going away: only what was committed (commit() called) is kept,
-// and nothing of the page runs any more.
+// or with {lost: true} none of what is still queued, and nothing of the page runs any more.
 function indexedDatabase(entries = {}) {
   const data = new Map(Object.entries(entries));
   const queue = [];
@@ -75,9 +75,10 @@ function indexedDatabase(entries = {}) {
     run() {
       while (queue.length) idb.step();
     },
-    close() {
+    // lost: the browser drops even what was committed and not yet written (as a closing tab may).
+    close({lost = false} = {}) {
       closed = true;
-      for (const t of queue.splice(0)) if (t.committed) apply(t);
+      for (const t of queue.splice(0)) if (t.committed && !lost) apply(t);
     },
     // The stored file as text, or null.
     text: key => (data.has(key) && data.get(key).contents ? new TextDecoder().decode(data.get(key).contents) : null),
@@ -135,8 +136,25 @@ function memoryDisk(idb) {
   };
   const FS = {
     trackingDelegate: delegate,
-    mkdir() {},
+    mkdir(path) {
+      if (!nodes.has(path)) nodes.set(path, {mode: DIR, mtime: ++clock});
+    },
     mount() {},
+    writeFile(path, bytes) {
+      nodes.set(path, {mode: FILE, mtime: ++clock, contents: new Uint8Array(bytes)});
+    },
+    chmod(path, mode) {
+      nodes.get(path).mode = mode;
+    },
+    utime(path, atime, mtime) {
+      nodes.get(path).mtime = mtime;
+    },
+    unlink(path) {
+      nodes.delete(path);
+    },
+    rmdir(path) {
+      nodes.delete(path);
+    },
     syncfs: (populate, done) => IDBFS.syncfs(populate, done),
     readdir(dir) {
       assert.ok(nodes.has(dir) && nodes.get(dir).mode === DIR, 'readdir of a folder: ' + dir);
@@ -178,11 +196,21 @@ function memoryDisk(idb) {
   return disk;
 }
 
+// The browser's localStorage of the site: it holds a value once setItem returns, and outlives the page.
+function localStorageOf(items = new Map()) {
+  return {
+    items,
+    getItem: key => (items.has(key) ? items.get(key) : null),
+    setItem: (key, value) => items.set(key, String(value)),
+    removeItem: key => items.delete(key),
+  };
+}
+
 // A page with a stage of the given size and safe-area padding, and a runtime whose FS.syncfs answers when
 // the test says (answer(err)); or, given a disk (memoryDisk), the page on that file system and its
 // IndexedDB, read in before it returns.
 function page({width = 390, height = 844, padding = [0, 0, 0, 0], indexedDB = true, search = '', disk = null,
-               idb = null} = {}) {
+               idb = null, storage = localStorageOf()} = {}) {
   const listeners = {};
   const on = target => (type, fn) => (listeners[target + ':' + type] ||= []).push(fn);
   const timers = [];
@@ -223,7 +251,9 @@ function page({width = 390, height = 844, padding = [0, 0, 0, 0], indexedDB = tr
       createElement: () => ({getContext: () => null}),
     },
     URLSearchParams,
+    btoa, atob,
     window: {
+      localStorage: storage,
       location: {search},
       addEventListener: on('window'),
       dispatchEvent: e => (listeners['window:' + e.type] || []).forEach(fn => fn(e)),
@@ -462,7 +492,7 @@ test('the loading bar follows the data package download', () => {
 
 // A page whose profile was saved before (in IndexedDB: the folder, the profile, SQLite's database and the
 // journal of a transaction not yet over), read in and started; the game's pause save writes the database.
-function savedPage() {
+function savedPage(storage = localStorageOf()) {
   const stamp = ms => new Date(ms);
   const bytes = text => new TextEncoder().encode(text);
   const idb = indexedDatabase({
@@ -474,7 +504,7 @@ function savedPage() {
   });
   const disk = memoryDisk(idb);
   let p;
-  p = page({disk, idb});
+  p = page({disk, idb, storage});
   p.start({
     ready: () => 1,
     hidden: hidden => {
@@ -482,7 +512,7 @@ function savedPage() {
     },
   });
   assert.equal(disk.text('/data/profile.json'), 'level 2 won', 'read in from IndexedDB');
-  return {p, idb, disk};
+  return {p, idb, disk, storage};
 }
 
 // The win's save as the game makes it: the profile's companion renamed over it, SQLite's transaction over
@@ -577,4 +607,73 @@ test('a write-back still reading IndexedDB when the page is hidden does not undo
   }
   assert.equal(idb.text('/data/prefs.sqlite-journal'), 'journal 2', 'in the end');
   assert.equal(idb.text('/data/prefs.sqlite'), 'prefs paused', 'in the end');
+});
+
+test('a page closed before IndexedDB held what it wrote gets it back from localStorage at the next start', () => {
+  for (const at of inFlight) {
+    const what = `write-back ${at}`;
+    const {p, idb, disk, storage} = savedPage();
+    stage(p, idb, disk, at);
+    win(disk);
+    p.fire('window', 'pagehide');
+    idb.close({lost: true});
+    assert.notEqual(idb.text('/data/profile.json'), 'level 3 won', what + ': IndexedDB lost the win');
+
+    const again = indexedDatabase(Object.fromEntries(idb.data));
+    const next = memoryDisk(again);
+    const q = page({disk: next, idb: again, storage});
+    assert.equal(next.text('/data/profile.json'), 'level 3 won', what);
+    assert.equal(next.text('/data/prefs.sqlite'), 'prefs paused', what + ': the pause save too');
+    assert.equal(next.nodes.get('/data/profile.json').mtime, disk.nodes.get('/data/profile.json').mtime,
+                 what + ': with its mtime');
+    for (const gone of ['/data/prefs.sqlite-journal', '/data/saves/slot.bin', '/data/saves', '/data/profile.json.new'])
+      assert.equal(next.nodes.has(gone), false, `${what}: ${gone} stays removed`);
+    // Written back to IndexedDB, and then no longer kept in localStorage.
+    for (let i = 0; i < 5; i++) {
+      q.advance(10000);
+      again.run();
+    }
+    assert.equal(again.text('/data/profile.json'), 'level 3 won', what + ': in IndexedDB again');
+    assert.equal(again.data.has('/data/saves'), false, what);
+    assert.equal(storage.items.size, 0, what + ': the journal is dropped once IndexedDB holds it');
+  }
+});
+
+test('a journal older than what IndexedDB holds changes nothing, and one a page kept is dropped', () => {
+  const {p, idb, disk, storage} = savedPage();
+  win(disk);
+  p.fire('window', 'pagehide');
+  assert.equal(storage.items.size, 1, 'kept while IndexedDB works');
+  idb.run();
+  p.advance(10000);
+  idb.run();
+  assert.equal(storage.items.size, 0, 'dropped once its transaction completed');
+
+  // A journal left by a page whose IndexedDB transaction did land, then a newer save written back.
+  storage.setItem('larkspire:data-journal', JSON.stringify({
+    puts: [{path: '/data/profile.json', mode: FILE, mtime: 5, contents: btoa('level 1 won')}], removes: [],
+  }));
+  const held = () => indexedDatabase(Object.fromEntries(idb.data));
+  const startOn = db => {
+    const on = memoryDisk(db);
+    page({disk: on, idb: db, storage});
+    return on;
+  };
+  assert.equal(startOn(held()).text('/data/profile.json'), 'level 3 won');
+
+  for (const text of ['not json', '{"puts": 3}']) {
+    storage.setItem('larkspire:data-journal', text);
+    assert.equal(startOn(held()).text('/data/profile.json'), 'level 3 won', text);
+    assert.equal(storage.items.size, 0, text + ': a journal that cannot be read is dropped');
+  }
+});
+
+test('a file too large for the journal is left to IndexedDB, and the small ones are kept', () => {
+  const {p, idb, disk, storage} = savedPage();
+  win(disk);
+  disk.write('/data/larkspire.log', 'x'.repeat(2000000));
+  p.fire('window', 'pagehide');
+  idb.close({lost: true});
+  const journal = JSON.parse(storage.getItem('larkspire:data-journal'));
+  assert.deepEqual(journal.puts.map(e => e.path).sort(), ['/data/prefs.sqlite', '/data/profile.json']);
 });
