@@ -32,7 +32,7 @@ constexpr std::uint32_t kDealSeed = 7;
 // The side of an icon in pixels, as the level list draws it.
 constexpr int kSide = 160;
 // Drawn at this many times the icon's side, then averaged down, so card edges and faces stay smooth.
-constexpr int kSupersample = 4;
+constexpr int kSupersample = 2;
 // Room left around the board (share of the side), and the smallest board side fitted, in cards: a tiny board
 // is not blown up to fill the icon.
 constexpr float kMargin = 0.04f;
