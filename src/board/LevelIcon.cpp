@@ -30,13 +30,20 @@ std::string LastLogLine() {
     return end == std::string::npos ? line : line.substr(end + 2);
 }
 
+// The text of a JSON asset of the running engine (its path without the extension); Failure when there is
+// none.
+std::string AssetText(const std::string& path) {
+    eng::AssetStore* assets = eng::Engine::current().assets.get();
+    std::optional<std::string> text = assets ? assets->readText(path) : std::nullopt;
+    if (!text) throw Failure(path + ".json: cannot open the file");
+    return std::move(*text);
+}
+
 std::shared_ptr<const TileSet> ReadTileSet() {
     const std::string path = "tileset/" + std::to_string(kTileSet);
-    eng::AssetStore* assets = eng::Engine::current().assets.get();
-    const std::optional<std::string> text = assets ? assets->readText(path) : std::nullopt;
-    if (!text) throw Failure(path + ".json: cannot open the file");
+    const std::string text = AssetText(path);
     try {
-        return TileSet::Make(eng::readJson<TileSetData>(*text), ResourceHelper::kCardPixels);
+        return TileSet::Make(eng::readJson<TileSetData>(text), ResourceHelper::kCardPixels);
     } catch (const eng::JsonError& e) {
         throw Failure(path + ".json: " + e.what());
     }
@@ -129,11 +136,9 @@ Image Painter::Draw(const MapData& map, int level) {
 
 Image Painter::DrawLevel(int level) {
     const std::string path = "mapdata/map_" + std::to_string(level);
-    eng::AssetStore* assets = eng::Engine::current().assets.get();
-    const std::optional<std::string> text = assets ? assets->readText(path) : std::nullopt;
-    if (!text) throw Failure(path + ".json: cannot open the file");
+    const std::string text = AssetText(path);
     try {
-        return Draw(rules::ParseMapData(*text), level);
+        return Draw(rules::ParseMapData(text), level);
     } catch (const rules::MapParseError& e) {
         throw Failure(path + ".json: " + e.what());
     }

@@ -155,15 +155,10 @@ inline void WritePng(const Image& image, const std::filesystem::path& file) {
 inline Image ReadPng(const std::filesystem::path& file) {
     SDL_Surface* loaded = IMG_Load(file.string().c_str());
     if (!loaded) throw content::ToolError(file.string() + ": cannot read the image: " + IMG_GetError());
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!s) throw content::ToolError(file.string() + ": cannot read the image: " + SDL_GetError());
-    Image image{s->w, s->h, std::vector<std::uint8_t>(static_cast<std::size_t>(s->w) * s->h * 4)};
-    for (int y = 0; y < s->h; ++y)
-        std::copy_n(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch, s->w * 4,
-                    image.rgba.begin() + static_cast<std::ptrdiff_t>(y) * s->w * 4);
-    SDL_FreeSurface(s);
-    return image;
+    const eng::Texture picture(loaded, file.string());  // in RGBA32, or a placeholder when it cannot be
+    if (picture.placeholder())
+        throw content::ToolError(file.string() + ": cannot read the image: " + SDL_GetError());
+    return LevelIcon::FromTexture(picture);
 }
 
 // The running engine of the tool, off screen, with the asset folder, and the game's icon painter on it.
